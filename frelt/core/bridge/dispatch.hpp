@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "../plugin.hpp"
+#include "../plugins/plugin_env.hpp"
+#include "invoke.hpp"
+
+namespace frelt {
+
+// Decodes one incoming call, checks it against the authority and hands it to
+// the application's handler or the named plug-in. Answers exactly once.
+void dispatch_call(std::string_view message, CallSource source, AnswerSink answer,
+                   const CommandHandler& handler, std::span<const std::unique_ptr<Plugin>> plugins,
+                   PluginEnv& env);
+
+}  // namespace frelt

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "../json.hpp"
+
+namespace frelt {
+
+// Arguments of a command call: a JSON value, or raw bytes when the page passed
+// an ArrayBuffer, a typed array or an array.
+using InvokePayload = std::variant<Json, std::vector<std::uint8_t>>;
+
+// Where a call came from, as the runtime that delivered it saw it. Never taken
+// from the message itself.
+struct CallSource {
+    std::string url;
+    std::string window_label;
+    std::string webview_label;
+};
+
+// The one answer a call gets: a reply (JSON text) or an error text.
+struct InvokeAnswer {
+    enum class Kind { reply, error };
+    Kind kind = Kind::error;
+    std::string payload;
+};
+
+using AnswerSink = std::function<void(InvokeAnswer)>;
+
+// Hands out a call's answer exactly once. If nothing answered by the time the
+// responder goes away, the call is rejected, so no promise is left pending.
+class InvokeResponder {
+public:
+    InvokeResponder(std::string command, AnswerSink sink);
+    InvokeResponder(InvokeResponder&& other) noexcept;
+    InvokeResponder& operator=(InvokeResponder&& other) noexcept;
+    InvokeResponder(const InvokeResponder&) = delete;
+    InvokeResponder& operator=(const InvokeResponder&) = delete;
+    ~InvokeResponder();
+
+    void resolve(const Json& reply);
+    void reject(std::string message);
+    bool answered() const { return !m_sink; }
+
+private:
+    void answer(InvokeAnswer answer);
+
+    std::string m_command;
+    AnswerSink m_sink;
+};
+
+struct Invoke {
+    std::string command;
+    InvokePayload payload;
+    CallSource source;
+    InvokeResponder responder;
+};
+
+// The application's command handler. Returns true when it handled (and so
+// answered) the call; false leaves the call untouched for the shell to reject.
+using CommandHandler = std::function<bool(Invoke&)>;
+
+}  // namespace frelt

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "result.hpp"
+#include "window_config.hpp"
+
+namespace frelt {
+
+class Host;
+
+struct PhysicalSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const PhysicalSize&) const = default;
+};
+
+struct PhysicalPosition {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const PhysicalPosition&) const = default;
+};
+
+struct Monitor {
+    std::optional<std::string> name;
+    PhysicalSize size;
+    PhysicalPosition position;
+    PhysicalPosition work_area_position;
+    PhysicalSize work_area_size;
+    double scale_factor = 1.0;
+};
+
+// What a window looks like right now, in physical pixels.
+struct WindowState {
+    std::string title;
+    PhysicalSize inner_size;
+    PhysicalSize outer_size;
+    PhysicalPosition inner_position;
+    PhysicalPosition outer_position;
+    double scale_factor = 1.0;
+    bool fullscreen = false;
+    bool maximized = false;
+    bool minimized = false;
+    bool visible = true;
+    bool focused = false;
+    bool decorated = true;
+    bool resizable = true;
+    bool maximizable = true;
+    bool minimizable = true;
+    bool closable = true;
+    bool always_on_top = false;
+    bool enabled = true;
+    Theme theme = Theme::light;
+    // The window's one web view fills its client area.
+    PhysicalPosition webview_position;
+    PhysicalSize webview_size;
+};
+
+// A window as the portable core sees it. Each window has exactly one web view,
+// whose label equals the window's.
+class RuntimeWindow {
+public:
+    virtual ~RuntimeWindow() = default;
+    virtual std::string_view label() const = 0;
+    virtual WindowState state() const = 0;
+    virtual std::optional<Monitor> current_monitor() const = 0;
+    virtual void toggle_maximize() = 0;
+    // Runs a script in the top frame of the window's web view (event delivery).
+    virtual void eval_script(std::string_view script) = 0;
+};
+
+enum class BaseDirectory {
+    audio,
+    cache,
+    config,
+    data,
+    local_data,
+    document,
+    download,
+    picture,
+    public_share,
+    video,
+    resource,
+    temp,
+    app_config,
+    app_data,
+    app_local_data,
+    app_cache,
+    app_log,
+    desktop,
+    executable,
+    font,
+    home,
+    runtime,
+    template_dir
+};
+
+// One platform backend (GTK, Win32, headless). Exactly one is linked into an
+// executable and provides make_runtime(). A backend carries messages and
+// requests between the platform and the Host; it adds no behaviour of its own.
+class Runtime {
+public:
+    virtual ~Runtime() = default;
+
+    // Enters the event loop on the calling thread. Calls host.on_ready() once
+    // when the loop is ready; returns the exit code when the loop has ended.
+    virtual int run(Host& host) = 0;
+
+    // Creates a native window and its web view, navigated to the window's page.
+    virtual Result<void> create_window(const WindowConfig& config) = 0;
+
+    // The app-local origin this runtime serves, e.g. "http://127.0.0.1:41234".
+    virtual std::string origin() const = 0;
+
+    virtual std::vector<RuntimeWindow*> windows() = 0;
+    virtual std::vector<Monitor> monitors() const = 0;
+    virtual std::optional<Monitor> primary_monitor() const = 0;
+    virtual PhysicalPosition cursor_position() const = 0;
+    virtual std::optional<std::filesystem::path> base_directory(BaseDirectory kind) const = 0;
+
+    // Hands an address or path to the system's default handler, as one argument
+    // and never through a shell.
+    virtual Result<void> open_url(std::string_view url, std::optional<std::string_view> with) = 0;
+    virtual Result<void> open_path(const std::filesystem::path& path,
+                                   std::optional<std::string_view> with) = 0;
+    virtual Result<void> reveal_items(std::span<const std::filesystem::path> paths) = 0;
+};
+
+// Provided by the backend that is linked in.
+std::unique_ptr<Runtime> make_runtime();
+
+}  // namespace frelt

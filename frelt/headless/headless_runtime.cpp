@@ -1,0 +1,220 @@
+#include "headless_runtime.hpp"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "../core/base64.hpp"
+#include "../core/json.hpp"
+
+namespace frelt {
+
+namespace {
+
+constexpr std::string_view k_origin = "http://main.localhost";
+
+Monitor virtual_monitor() {
+    Monitor monitor;
+    monitor.name = "virtual";
+    monitor.size = {1920, 1080};
+    monitor.work_area_size = {1920, 1080};
+    return monitor;
+}
+
+Json error_line(std::string_view message) {
+    return Json{{"error", message}};
+}
+
+// Environment-derived folders, as far as a headless run can know them.
+std::optional<std::filesystem::path> env_path(const char* name) {
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+        return std::filesystem::path(value);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> optional_text(const Json& request, const char* key) {
+    if (request.contains(key) && request[key].is_string()) {
+        return request[key].get<std::string>();
+    }
+    return std::nullopt;
+}
+
+// Turns a probe "invoke" line into the bridge's wire message and the sender
+// that a web view would report, then answers through the host's dispatch.
+Json invoke_line(Host& host, const Json& request, std::string_view origin) {
+    if (!request["invoke"].is_string()) {
+        return error_line("\"invoke\" must be a command name");
+    }
+    Json message{{"cmd", request["invoke"]}};
+    if (request.contains("bytes")) {
+        if (!request["bytes"].is_string()) {
+            return error_line("\"bytes\" must be base64 text");
+        }
+        message["bytes"] = request["bytes"];
+    } else {
+        message["args"] = request.contains("args") ? request["args"] : Json::object();
+    }
+    for (const char* key : {"url", "window", "webview"}) {
+        if (request.contains(key) && !request[key].is_string()) {
+            return error_line("\"" + std::string(key) + "\" must be a string");
+        }
+    }
+    CallSource source{optional_text(request, "url").value_or(std::string(origin) + "/"),
+                      optional_text(request, "window").value_or("main"),
+                      optional_text(request, "webview").value_or("main")};
+    // Shared, so a handler that answers late writes somewhere valid.
+    auto answer = std::make_shared<std::optional<InvokeAnswer>>();
+    host.invoke(message.dump(), std::move(source),
+                [answer](InvokeAnswer a) { *answer = std::move(a); });
+    if (!answer->has_value()) {
+        // Every handler of a headless run answers before it returns.
+        return Json{{"err", "the command did not answer"}};
+    }
+    const auto& given = answer->value();
+    if (given.kind == InvokeAnswer::Kind::error) {
+        return Json{{"err", given.payload}};
+    }
+    return Json{{"ok", Json::parse(given.payload, nullptr, false)}};
+}
+
+}  // namespace
+
+class HeadlessRuntime::VirtualWindow final : public RuntimeWindow {
+public:
+    explicit VirtualWindow(const WindowConfig& config) : m_config(config) {}
+
+    std::string_view label() const override { return m_config.label; }
+
+    WindowState state() const override {
+        WindowState state;
+        state.title = m_config.title;
+        auto width = static_cast<std::uint32_t>(m_config.width);
+        auto height = static_cast<std::uint32_t>(m_config.height);
+        state.inner_size = {width, height};
+        state.outer_size = {width, height};
+        state.scale_factor = 1.0;
+        state.fullscreen = m_config.fullscreen;
+        state.maximized = m_maximized;
+        state.visible = m_config.visible;
+        state.focused = m_config.focus;
+        state.decorated = m_config.decorations;
+        state.resizable = m_config.resizable;
+        state.maximizable = m_config.maximizable;
+        state.minimizable = m_config.minimizable;
+        state.closable = m_config.closable;
+        state.always_on_top = m_config.always_on_top;
+        state.theme = m_config.theme.value_or(Theme::light);
+        state.webview_size = {width, height};
+        return state;
+    }
+
+    std::optional<Monitor> current_monitor() const override { return virtual_monitor(); }
+    void toggle_maximize() override { m_maximized = !m_maximized; }
+    void eval_script(std::string_view /*script*/) override {}
+
+private:
+    WindowConfig m_config;
+    bool m_maximized = false;
+};
+
+HeadlessRuntime::HeadlessRuntime(std::istream& in, std::ostream& out) : m_in(in), m_out(out) {}
+HeadlessRuntime::~HeadlessRuntime() = default;
+
+int HeadlessRuntime::run(Host& host) {
+    host.on_ready();
+    std::string line;
+    while (std::getline(m_in, line)) {
+        m_out << answer_line(host, line) << '\n' << std::flush;
+    }
+    return 0;
+}
+
+std::string HeadlessRuntime::answer_line(Host& host, std::string_view line) {
+    auto request = Json::parse(line, nullptr, false);
+    Json answer;
+    if (!request.is_object()) {
+        answer = error_line("expected a JSON object per line");
+    } else if (request.contains("get")) {
+        if (!request["get"].is_string()) {
+            answer = error_line("\"get\" must be a URL string");
+        } else {
+            // Request headers change nothing: the handler answers every file in full.
+            auto response = host.serve(request["get"].get<std::string>());
+            Json headers = Json::array();
+            for (const auto& [name, value] : response.headers) {
+                headers.push_back({name, value});
+            }
+            answer = {{"status", response.status},
+                      {"headers", headers},
+                      {"body", base64_encode(response.body)}};
+        }
+    } else if (request.contains("origin")) {
+        answer = {{"origin", origin()}};
+    } else if (request.contains("invoke")) {
+        answer = invoke_line(host, request, origin());
+    } else {
+        answer = error_line("unknown request: expected \"get\", \"origin\" or \"invoke\"");
+    }
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Result<void> HeadlessRuntime::create_window(const WindowConfig& config) {
+    for (const auto& window : m_windows) {
+        if (window->label() == config.label) {
+            return Error{"a window labelled `" + config.label + "` already exists"};
+        }
+    }
+    m_windows.push_back(std::make_unique<VirtualWindow>(config));
+    return {};
+}
+
+std::string HeadlessRuntime::origin() const {
+    return std::string(k_origin);
+}
+
+std::vector<RuntimeWindow*> HeadlessRuntime::windows() {
+    std::vector<RuntimeWindow*> windows;
+    for (auto& window : m_windows) {
+        windows.push_back(window.get());
+    }
+    return windows;
+}
+
+std::vector<Monitor> HeadlessRuntime::monitors() const {
+    return {virtual_monitor()};
+}
+std::optional<Monitor> HeadlessRuntime::primary_monitor() const {
+    return virtual_monitor();
+}
+
+std::optional<std::filesystem::path> HeadlessRuntime::base_directory(BaseDirectory kind) const {
+    auto home = env_path("HOME");
+    switch (kind) {
+        case BaseDirectory::home:
+            return home;
+        case BaseDirectory::temp:
+            return std::filesystem::temp_directory_path();
+        default:
+            return std::nullopt;
+    }
+}
+
+// A headless run never hands anything to the desktop.
+Result<void> HeadlessRuntime::open_url(std::string_view url, std::optional<std::string_view>) {
+    return Error{"cannot open " + std::string(url) + " without a desktop"};
+}
+Result<void> HeadlessRuntime::open_path(const std::filesystem::path& path,
+                                        std::optional<std::string_view>) {
+    return Error{"cannot open " + path.string() + " without a desktop"};
+}
+Result<void> HeadlessRuntime::reveal_items(std::span<const std::filesystem::path>) {
+    return Error{"cannot reveal items without a desktop"};
+}
+
+std::unique_ptr<Runtime> make_runtime() {
+    return std::make_unique<HeadlessRuntime>(std::cin, std::cout);
+}
+
+}  // namespace frelt

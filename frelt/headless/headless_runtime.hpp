@@ -1,0 +1,50 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../core/host.hpp"
+#include "../core/runtime.hpp"
+
+namespace frelt {
+
+// A runtime without a display: windows are virtual (their configured size at
+// scale 1), and the "event loop" reads JSON Lines requests from `in` and writes
+// exactly one JSON line per request to `out`:
+//   {"get": URL, "headers": {...}}           -> {"status", "headers", "body": BASE64}
+//   {"origin": true}                         -> {"origin": TEXT}
+//   {"invoke": CMD, "args": JSON | "bytes": BASE64, "url"?, "window"?, "webview"?}
+//                                            -> {"ok": REPLY} | {"err": TEXT}
+//   anything else                            -> {"error": TEXT}
+class HeadlessRuntime final : public Runtime {
+public:
+    HeadlessRuntime(std::istream& in, std::ostream& out);
+    ~HeadlessRuntime() override;
+
+    int run(Host& host) override;
+    Result<void> create_window(const WindowConfig& config) override;
+    std::string origin() const override;
+    std::vector<RuntimeWindow*> windows() override;
+    std::vector<Monitor> monitors() const override;
+    std::optional<Monitor> primary_monitor() const override;
+    PhysicalPosition cursor_position() const override { return {}; }
+    std::optional<std::filesystem::path> base_directory(BaseDirectory kind) const override;
+    Result<void> open_url(std::string_view url, std::optional<std::string_view> with) override;
+    Result<void> open_path(const std::filesystem::path& path,
+                           std::optional<std::string_view> with) override;
+    Result<void> reveal_items(std::span<const std::filesystem::path> paths) override;
+
+    // Answers one request line; exposed for tests.
+    std::string answer_line(Host& host, std::string_view line);
+
+private:
+    class VirtualWindow;
+
+    std::istream& m_in;
+    std::ostream& m_out;
+    std::vector<std::unique_ptr<VirtualWindow>> m_windows;
+};
+
+}  // namespace frelt

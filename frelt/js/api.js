@@ -1,0 +1,1 @@
+// Global API bundle (placeholder).

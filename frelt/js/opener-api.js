@@ -1,0 +1,1 @@
+// Opener global API (placeholder).

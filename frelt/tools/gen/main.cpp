@@ -1,0 +1,171 @@
+// frelt-gen: turns an application's configuration, capabilities, page folder,
+// icon and global scripts into C++ sources for its context.
+//
+//   frelt-gen context --config FILE --capabilities DIR --icon PNG
+//                     [--global-script FILE]... [--extra-asset KEY=FILE]... --out DIR
+//   frelt-gen embed --function NAMESPACE::NAME --in FILE --out FILE
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "code_writer.hpp"
+#include "emitters.hpp"
+
+namespace fs = std::filesystem;
+using namespace frelt;
+using namespace frelt::gen;
+
+namespace {
+
+struct Arguments {
+    std::string mode;
+    std::map<std::string, std::vector<std::string>> options;
+
+    const std::string* one(const std::string& name) const {
+        auto it = options.find(name);
+        return it == options.end() || it->second.size() != 1 ? nullptr : &it->second.front();
+    }
+    std::vector<std::string> all(const std::string& name) const {
+        auto it = options.find(name);
+        return it == options.end() ? std::vector<std::string>{} : it->second;
+    }
+};
+
+Result<Arguments> parse_arguments(int argc, char** argv) {
+    Arguments args;
+    if (argc < 2) {
+        return Error{"usage: frelt-gen context|embed --option value ..."};
+    }
+    args.mode = argv[1];
+    for (int i = 2; i < argc; i += 2) {
+        std::string name = argv[i];
+        if (!name.starts_with("--") || i + 1 >= argc) {
+            return Error{"expected --option value, got `" + name + "`"};
+        }
+        args.options[name.substr(2)].emplace_back(argv[i + 1]);
+    }
+    return args;
+}
+
+// Every regular file below `folder`, keyed "/a/b.ext", in key order.
+Result<std::vector<AssetSource>> page_files(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        return Error{folder.string() + ": the frontend folder does not exist"};
+    }
+    std::vector<AssetSource> files;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file()) {
+            files.push_back({"/" + fs::relative(it->path(), folder).generic_string(), it->path()});
+        }
+    }
+    if (ec) {
+        return Error{folder.string() + ": " + ec.message()};
+    }
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.key < b.key; });
+    return files;
+}
+
+Result<void> write(const fs::path& out, const std::string& name, const Result<std::string>& text) {
+    if (!text) {
+        return text.error();
+    }
+    return write_file_if_changed(out / name, *text);
+}
+
+Result<void> generate_context(const Arguments& args) {
+    const auto* config_path = args.one("config");
+    const auto* capabilities = args.one("capabilities");
+    const auto* icon = args.one("icon");
+    const auto* out = args.one("out");
+    if (!config_path || !capabilities || !icon || !out) {
+        return Error{"context needs --config, --capabilities, --icon and --out"};
+    }
+    auto app = read_config(*config_path);
+    if (!app) {
+        return app.error();
+    }
+    auto frontend = fs::path(*config_path).parent_path() / app->config.build.frontend_dir;
+    auto sources = page_files(frontend.lexically_normal());
+    if (!sources) {
+        return Error{*config_path + ": build.frontend: " + sources.error().message};
+    }
+    for (const auto& extra : args.all("extra-asset")) {
+        auto eq = extra.find('=');
+        if (eq == std::string::npos || !extra.starts_with('/')) {
+            return Error{"--extra-asset expects /KEY=FILE, got `" + extra + "`"};
+        }
+        sources->push_back({extra.substr(0, eq), extra.substr(eq + 1)});
+    }
+    std::vector<fs::path> capability_files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(*capabilities, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            capability_files.push_back(entry.path());
+        }
+    }
+    if (ec) {
+        return Error{*capabilities + ": " + ec.message()};
+    }
+    std::sort(capability_files.begin(), capability_files.end());
+    std::vector<fs::path> scripts;
+    for (const auto& script : args.all("global-script")) {
+        scripts.emplace_back(script);
+    }
+    fs::path dir(*out);
+    for (auto result : {write(dir, "generated.hpp", emit_header()),
+                        write(dir, "context.cpp", emit_context(*app, scripts.size())),
+                        write(dir, "assets.cpp", emit_assets(*sources)),
+                        write(dir, "authority.cpp", emit_authority(capability_files, app->config)),
+                        write(dir, "icon.cpp", emit_icon(*icon)),
+                        write(dir, "scripts.cpp", emit_global_scripts(scripts))}) {
+        if (!result) {
+            return result;
+        }
+    }
+    return {};
+}
+
+Result<void> embed(const Arguments& args) {
+    const auto* function = args.one("function");
+    const auto* in = args.one("in");
+    const auto* out = args.one("out");
+    if (!function || !in || !out) {
+        return Error{"embed needs --function, --in and --out"};
+    }
+    auto text = read_file(*in);
+    if (!text) {
+        return text.error();
+    }
+    auto split = function->rfind("::");
+    if (split == std::string::npos) {
+        return Error{"--function must be NAMESPACE::NAME"};
+    }
+    std::ostringstream code;
+    code << generated_banner << "#include <string_view>\n\nnamespace " << function->substr(0, split)
+         << " {\n\nstd::string_view " << function->substr(split + 2) << "() {\n"
+         << "    static constexpr std::string_view text{" << cpp_string_literal(*text) << ", "
+         << text->size() << "};\n    return text;\n}\n\n}\n";
+    return write_file_if_changed(*out, code.str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto args = parse_arguments(argc, argv);
+    Result<void> result =
+        args ? (args->mode == "context" ? generate_context(*args)
+                : args->mode == "embed" ? embed(*args)
+                                        : Result<void>(Error{"unknown mode `" + args->mode + "`"}))
+             : Result<void>(args.error());
+    if (!result) {
+        std::fprintf(stderr, "frelt-gen: error: %s\n", result.error().message.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,9 @@
+#include "commands.hpp"
+
+namespace vorle {
+
+bool handle_command(frelt::Invoke& /*call*/) {
+    return false;
+}
+
+}  // namespace vorle

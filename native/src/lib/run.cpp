@@ -1,0 +1,21 @@
+#include "run.hpp"
+
+#include "commands.hpp"
+#include "frelt/core/builder.hpp"
+#include "frelt/core/context_thread.hpp"
+#include "frelt/core/fatal.hpp"
+#include "frelt/core/plugins/opener.hpp"
+#include "generated.hpp"
+
+namespace vorle {
+
+void run() {
+    auto builder = frelt::Builder::create_default();
+    builder.plugin(frelt::make_opener_plugin({.open_js_links = true}));
+    builder.command_handler(handle_command);
+    auto context = frelt::build_context_on_thread(app_generated::generate_context);
+    auto error = std::move(builder).run(std::move(context));
+    frelt::fatal("error while running vorle application: " + error.message);
+}
+
+}  // namespace vorle
