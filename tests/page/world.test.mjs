@@ -1,0 +1,257 @@
+// The world: boundaries and their resizing, spawning pipes, clearing.
+
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { pageHelpers, setup } from './harness.mjs';
+
+let env;
+before(async () => { env = await setup(); });
+after(async () => { await env?.close(); });
+
+async function open(options) {
+  const opened = await env.open(options);
+  await opened.page.evaluate(pageHelpers);
+  return opened;
+}
+
+// Reads the four boundary bodies and compares them with where they belong
+// for the current viewport.
+async function boundaries(page) {
+  return page.evaluate(() => {
+    const probe = window.__probe;
+    const W = window.innerWidth;
+    const H = window.innerHeight;
+    const table = {
+      ground: [W / 2, H + 10, W, 20],
+      ceiling: [W / 2, -10, W, 20],
+      leftWall: [-10, H / 2, 20, H],
+      rightWall: [W + 10, H / 2, 20, H],
+    };
+    const statics = probe.bodies().filter((b) => b.isStatic);
+    const off = [];
+    for (const [label, [x, y, w, h]] of Object.entries(table)) {
+      const b = probe.boundary(label);
+      const corners = [[x - w / 2, y - h / 2], [x + w / 2, y - h / 2], [x + w / 2, y + h / 2], [x - w / 2, y + h / 2]];
+      const verticesOk = b.vertices.length === 4 && b.vertices.every((v, i) =>
+        Math.abs(v.x - corners[i][0]) < 1e-6 && Math.abs(v.y - corners[i][1]) < 1e-6);
+      if (!verticesOk || Math.abs(b.position.x - x) > 1e-6 || Math.abs(b.position.y - y) > 1e-6) {
+        off.push({ label, position: b.position, vertices: b.vertices.map((v) => [v.x, v.y]), expected: corners });
+      }
+      if (!b.isStatic || b.render.visible !== false || b.inverseMass !== 0) off.push({ label, notStaticOrVisible: true });
+    }
+    return {
+      off,
+      ids: statics.map((b) => [b.label, b.id]),
+      canvas: [probe.render.canvas.width, probe.render.canvas.height],
+      options: [probe.render.options.width, probe.render.options.height],
+      viewport: [W, H],
+    };
+  });
+}
+
+describe('boundaries', () => {
+  test('are four static invisible bodies added in one call, in table order', async () => {
+    const { page, context } = await open({ paused: true });
+    const first = await page.evaluate(() => window.__probe.added[0].map((id) => window.__probe.byId(id).label));
+    assert.deepEqual(first, ['ground', 'ceiling', 'leftWall', 'rightWall']);
+    const state = await boundaries(page);
+    assert.deepEqual(state.off, []);
+    assert.equal(state.ids.length, 4);
+    const options = await page.evaluate(() => {
+      const o = window.__probe.render.options;
+      return [o.width, o.height, o.background, o.wireframes];
+    });
+    assert.deepEqual(options, [800, 600, '#ffffff', false]);
+    await context.close();
+  });
+
+  test('follow every resize with the same four bodies; pipes stay put', async () => {
+    const { page, context } = await open();
+    const before = await boundaries(page);
+    await page.mouse.click(700, 100);
+    await page.evaluate(() => { window.__probe.runner.enabled = false; });
+    const pipeBefore = await page.evaluate(() => ({ ...window.__probe.pipes()[0].position }));
+    // Registered after the page's own listener, so it runs after it.
+    await page.evaluate(() => {
+      window.__resized = [];
+      window.addEventListener('resize', () => window.__resized.push([innerWidth, innerHeight]));
+    });
+    for (const size of [[1024, 700], [320, 480], [321, 239], [1280, 720], [800, 600]]) {
+      await page.setViewportSize({ width: size[0], height: size[1] });
+      await page.waitForFunction(([w, h]) => window.__resized.some(([a, b]) => a === w && b === h), size);
+      const state = await boundaries(page);
+      assert.deepEqual(state.off, [], `after resizing to ${size}`);
+      assert.deepEqual(state.ids, before.ids, 'boundaries replaced');
+      assert.deepEqual(state.canvas, size);
+      assert.deepEqual(state.options, size);
+    }
+    // The throw-away outlines never entered the world.
+    const counts = await page.evaluate(() => [window.__probe.bodies().length, window.__probe.added.length]);
+    assert.deepEqual(counts, [5, 2]);
+    assert.deepEqual(await page.evaluate(() => ({ ...window.__probe.pipes()[0].position })), pipeBefore);
+    await context.close();
+  });
+
+  test('a pipe dropped on a narrowed world lands on the moved ground', async () => {
+    const { page, context } = await open({ viewport: { width: 900, height: 700 } });
+    await page.evaluate(() => {
+      window.__resized = 0;
+      window.addEventListener('resize', () => { window.__resized += 1; });
+    });
+    await page.setViewportSize({ width: 500, height: 400 });
+    await page.waitForFunction(() => window.__resized > 0 && window.innerHeight === 400);
+    await page.mouse.click(250, 100);
+    await page.waitForFunction(() => {
+      const p = window.__probe.pipes()[0];
+      return p.hasHitGround && Math.hypot(p.velocity.x, p.velocity.y) < 0.05;
+    }, null, { timeout: 10000 });
+    const y = await page.evaluate(() => window.__probe.pipes()[0].position.y);
+    assert.ok(Math.abs(y - (400 - 9)) < 1.5, `pipe rests at y ${y}`);
+    await context.close();
+  });
+});
+
+describe('spawning', () => {
+  test('a left press adds exactly one level pipe at the pointer with its own fields', async () => {
+    const { page, context } = await open({ paused: true });
+    await page.mouse.click(123, 234);
+    await page.mouse.click(456, 345);
+    const pipes = await page.evaluate(() => {
+      const probe = window.__probe;
+      const [a, b] = probe.pipes();
+      const describe = (p) => ({
+        position: [p.position.x, p.position.y],
+        size: [p.bounds.max.x - p.bounds.min.x, p.bounds.max.y - p.bounds.min.y],
+        angle: p.angle,
+        speed: Math.hypot(p.velocity.x, p.velocity.y),
+        isStatic: p.isStatic,
+        friction: p.friction,
+        restitution: p.restitution,
+        density: p.density,
+        hasHitGround: p.hasHitGround,
+        hasTouched: p.hasTouched instanceof Set ? p.hasTouched.size : 'not a set',
+        sprite: p.render.sprite,
+      });
+      return {
+        pipes: [describe(a), describe(b)],
+        sharedSet: a.hasTouched === b.hasTouched,
+        adds: probe.added.slice(1).map((ids) => ids.length),
+      };
+    });
+    const sprite = { texture: './metalpipe.png', xScale: 1, yScale: 1, xOffset: 0.5, yOffset: 0.5 };
+    const expected = (x, y) => ({
+      position: [x, y], size: [141, 18], angle: 0, speed: 0, isStatic: false, friction: 0.5,
+      restitution: 0.1, density: 0.005, hasHitGround: false, hasTouched: 0, sprite,
+    });
+    assert.deepEqual(pipes.pipes, [expected(123, 234), expected(456, 345)]);
+    assert.equal(pipes.sharedSet, false);
+    assert.deepEqual(pipes.adds, [1, 1]);
+    await context.close();
+  });
+
+  test('holding the button adds one pipe; middle and right presses add none', async () => {
+    const { page, context } = await open({ paused: true });
+    await page.mouse.move(300, 300);
+    await page.mouse.down();
+    await page.waitForTimeout(300);
+    await page.mouse.up();
+    assert.equal(await page.evaluate(() => window.__probe.pipes().length), 1);
+    await page.mouse.click(320, 200, { button: 'middle' });
+    assert.equal(await page.evaluate(() => window.__probe.added.length), 2);
+    await page.mouse.click(340, 100, { button: 'right' });
+    const state = await page.evaluate(() => [window.__probe.added.length, window.__probe.pipes().length]);
+    assert.deepEqual(state, [2, 0], 'a right press spawns nothing (and clears)');
+    await context.close();
+  });
+});
+
+describe('clearing', () => {
+  // Drops pipes, makes each of them sound once, and returns the clones.
+  async function fill(page, points) {
+    for (const [x, y] of points) await page.mouse.click(x, y);
+    await page.evaluate(() => {
+      const probe = window.__probe;
+      probe.collide(probe.pipes().filter((p) => !p.hasHitGround).map((p) => [p, 'ground']));
+    });
+  }
+
+  const ways = [
+    ['a right click', async (page) => page.mouse.click(400, 300, { button: 'right' })],
+    ['the menu key', async (page) => page.keyboard.press('ContextMenu')],
+  ];
+
+  for (const [way, raise] of ways) {
+    test(`${way} clears pipes and sounds, keeps the boundaries and shows no menu`, async () => {
+      const { page, context, errors } = await open({ paused: true });
+      await page.evaluate(() => {
+        window.__menus = [];
+        window.addEventListener('contextmenu', (e) => window.__menus.push(e.defaultPrevented));
+      });
+      const boundaryIds = await page.evaluate(() => window.__probe.bodies().map((b) => b.id));
+      await fill(page, [[100, 100], [300, 150], [500, 200]]);
+      assert.equal(await page.evaluate(() => window.__probe.clones.length), 3);
+
+      await raise(page);
+      const cleared = await page.evaluate(() => {
+        const probe = window.__probe;
+        const template = document.getElementById('pipeSound');
+        return {
+          menus: window.__menus,
+          bodies: probe.bodies().map((b) => b.id),
+          clones: probe.clones.map((c) => ({
+            paused: c.paused,
+            time: c.currentTime,
+            released: !c.hasAttribute('src') && c.currentSrc === '' && c.readyState === HTMLMediaElement.HAVE_NOTHING,
+          })),
+          templatePaused: probe.pauses.includes(template) && template.paused && template.currentTime === 0,
+          templateSrc: template.getAttribute('src'),
+          pausesBefore: probe.pauses.length,
+        };
+      });
+      assert.deepEqual(cleared.menus, [true]);
+      assert.deepEqual(cleared.bodies, boundaryIds);
+      assert.deepEqual(cleared.clones, Array(3).fill({ paused: true, time: 0, released: true }));
+      assert.equal(cleared.templatePaused, true);
+      assert.equal(cleared.templateSrc, './tolvik-metal-pipe-falling-sound.mp3');
+
+      // The list was emptied: a second clearing stops only what started since.
+      await fill(page, [[200, 100]]);
+      await raise(page);
+      const second = await page.evaluate((n) => {
+        const probe = window.__probe;
+        const template = document.getElementById('pipeSound');
+        const paused = probe.pauses.slice(n);
+        return {
+          oldClonesPausedAgain: probe.clones.slice(0, 3).some((c) => paused.includes(c)),
+          newClonePaused: paused.includes(probe.clones[3]),
+          others: paused.filter((e) => e !== template && e !== probe.clones[3]).length,
+          pipes: probe.pipes().length,
+        };
+      }, cleared.pausesBefore);
+      assert.deepEqual(second, { oldClonesPausedAgain: false, newClonePaused: true, others: 0, pipes: 0 });
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('clearing an empty world changes nothing and pipes spawned afterwards start afresh', async () => {
+    const { page, context, errors } = await open({ paused: true });
+    const ids = await page.evaluate(() => window.__probe.bodies().map((b) => b.id));
+    await page.mouse.click(400, 300, { button: 'right' });
+    await page.mouse.click(400, 300, { button: 'right' });
+    assert.deepEqual(await page.evaluate(() => window.__probe.bodies().map((b) => b.id)), ids);
+    await page.mouse.click(200, 200);
+    const oldId = await page.evaluate(() => window.__probe.pipes()[0].id);
+    await page.mouse.click(400, 300, { button: 'right' });
+    await page.mouse.click(200, 200);
+    const fresh = await page.evaluate(() => {
+      const p = window.__probe.pipes()[0];
+      return { id: p.id, hasHitGround: p.hasHitGround, touched: p.hasTouched.size };
+    });
+    assert.notEqual(fresh.id, oldId);
+    assert.deepEqual([fresh.hasHitGround, fresh.touched], [false, 0]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
