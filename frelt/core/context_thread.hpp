@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "context.hpp"
 
 namespace frelt {
@@ -11,6 +13,6 @@ using ContextBuilder = Context (*)();
 // the builder fails.
 Context build_context_on_thread(ContextBuilder builder);
 
-inline constexpr std::size_t context_thread_stack_size = 8 * 1024 * 1024;
+inline constexpr std::size_t context_thread_stack_size = std::size_t{8} * 1024 * 1024;
 
 }  // namespace frelt
