@@ -22,12 +22,16 @@ function instrument() {
     plays: [],          // one entry per play() call on a media element
     pauses: [],         // the elements on which pause() was called, in order
     clones: [],         // media elements the page played, in order of first play
+    ended: [],          // the elements whose 'ended' event has been dispatched
   };
   window.__probe = probe;
 
   const realPlay = HTMLMediaElement.prototype.play;
   HTMLMediaElement.prototype.play = function () {
-    if (!probe.clones.includes(this)) probe.clones.push(this);
+    if (!probe.clones.includes(this)) {
+      probe.clones.push(this);
+      this.addEventListener('ended', () => probe.ended.push(this));
+    }
     probe.plays.push({
       element: this,
       volume: this.volume,
@@ -166,6 +170,9 @@ export function pageHelpers() {
     b.velocity.x = x;
     b.velocity.y = y;
   };
+  // A media element that has given up its source holds no data and loads nothing.
+  probe.released = (el) => !el.hasAttribute('src') && el.readyState === HTMLMediaElement.HAVE_NOTHING &&
+    (el.networkState === HTMLMediaElement.NETWORK_EMPTY || el.networkState === HTMLMediaElement.NETWORK_NO_SOURCE);
   probe.step = (n = 1) => {
     for (let i = 0; i < n; i++) Matter.Engine.update(probe.engine, 1000 / 60);
   };

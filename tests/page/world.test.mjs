@@ -202,7 +202,7 @@ describe('clearing', () => {
           clones: probe.clones.map((c) => ({
             paused: c.paused,
             time: c.currentTime,
-            released: !c.hasAttribute('src') && c.currentSrc === '' && c.readyState === HTMLMediaElement.HAVE_NOTHING,
+            released: probe.released(c),
           })),
           templatePaused: probe.pauses.includes(template) && template.paused && template.currentTime === 0,
           templateSrc: template.getAttribute('src'),
