@@ -15,7 +15,7 @@ import metalshade
 import pngwrite
 
 SIZE = 256
-CORNER = 62.0                       # radius of the rounded square's corners
+CORNER = 65.0                       # radius of the rounded square's corners
 PIPE_START = (44.0, 207.0)          # lower-left end of the pipe's axis
 PIPE_END = (211.0, 41.0)            # upper-right end
 HALF_START, HALF_END = 21.0, 15.0   # half thickness at each end: the far end looks smaller
