@@ -106,7 +106,7 @@ function startBackend() {
   if (process.env.VORLE_PAGE_SERVER !== 'static' && (process.env.VORLE_PROBE || fs.existsSync(probe))) {
     return { backend: startProbe(probe), kind: 'probe' };
   }
-  process.emitWarning(`${probe} not found: serving src/ with the static stand-in`);
+  process.emitWarning(`serving src/ with the static stand-in, not ${probe}`);
   return { backend: startStatic(), kind: 'static' };
 }
 
