@@ -10,6 +10,8 @@
 
 namespace frelt {
 
+struct ResolvedEntry;
+
 // Arguments of a command call: a JSON value, or raw bytes when the page passed
 // an ArrayBuffer, a typed array or an array.
 using InvokePayload = std::variant<Json, std::vector<std::uint8_t>>;
@@ -58,6 +60,9 @@ struct Invoke {
     InvokePayload payload;
     CallSource source;
     InvokeResponder responder;
+    // The access-control entries that admitted a plug-in command (constant
+    // data of the authority); empty for application commands.
+    std::vector<const ResolvedEntry*> admitted_by;
 };
 
 // The application's command handler. Returns true when it handled (and so

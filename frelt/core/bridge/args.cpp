@@ -1,0 +1,217 @@
+#include "args.hpp"
+
+#include <array>
+#include <charconv>
+#include <limits>
+
+namespace frelt {
+namespace {
+
+// The shortest digits that read back as the same double, written out in
+// positional notation (never with an exponent) and always with a fraction, so
+// 2.0 reads "2.0", 1e-7 "0.0000001" and 1e300 "1" with 300 zeros and ".0".
+std::string float_text(double value) {
+    std::array<char, 64> buffer{};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::scientific);
+    if (ec != std::errc()) {
+        return "NaN";
+    }
+    std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    auto e = text.find('e');
+    if (e == std::string_view::npos) {
+        return std::string(text);  // inf, nan
+    }
+    std::string sign;
+    auto mantissa = text.substr(0, e);
+    if (mantissa.starts_with('-')) {
+        sign = "-";
+        mantissa.remove_prefix(1);
+    }
+    std::string digits;
+    for (char c : mantissa) {
+        if (c != '.') {
+            digits += c;
+        }
+    }
+    int exponent = 0;
+    auto exponent_text = text.substr(e + 1);
+    if (exponent_text.starts_with('+')) {
+        exponent_text.remove_prefix(1);
+    }
+    std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+    // The decimal point sits after digit number `point` (counted from 1).
+    auto point = static_cast<long>(exponent) + 1;
+    auto count = static_cast<long>(digits.size());
+    std::string out = sign;
+    if (point <= 0) {
+        out += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else if (point >= count) {
+        out += digits + std::string(static_cast<std::size_t>(point - count), '0') + ".0";
+    } else {
+        out += digits.substr(0, static_cast<std::size_t>(point)) + "." +
+               digits.substr(static_cast<std::size_t>(point));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string describe_value(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return value.get<bool>() ? "boolean `true`" : "boolean `false`";
+        case Json::value_t::number_integer:
+            return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
+        case Json::value_t::number_unsigned:
+            return "integer `" + std::to_string(value.get<std::uint64_t>()) + "`";
+        case Json::value_t::number_float:
+            return "floating point `" + float_text(value.get<double>()) + "`";
+        case Json::value_t::string:
+            return "string " + value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        case Json::value_t::array:
+            return "sequence";
+        case Json::value_t::object:
+            return "map";
+        case Json::value_t::binary:
+            return "byte array";
+        case Json::value_t::discarded:
+            break;
+    }
+    return "unknown value";
+}
+
+Error CommandArgs::error(std::string_view key, std::string_view problem) const {
+    return Error{"invalid args `" + std::string(key) + "` for command `" + std::string(m_command) +
+                 "`: " + std::string(problem)};
+}
+
+Error CommandArgs::type_error(std::string_view key, const Json& value,
+                              std::string_view expected) const {
+    return error(key,
+                 "invalid type: " + describe_value(value) + ", expected " + std::string(expected));
+}
+
+Result<const Json*> CommandArgs::find(std::string_view key, bool optional) const {
+    const auto* json = std::get_if<Json>(&m_payload);
+    if (json == nullptr) {
+        return error(key, "command " + std::string(m_command) + " expected a value for key " +
+                              std::string(key) + " but the IPC call used a bytes payload");
+    }
+    if (json->is_object()) {
+        auto it = json->find(key);
+        if (it != json->end()) {
+            return it->is_null() && optional ? nullptr : &*it;
+        }
+    }
+    if (optional) {
+        return static_cast<const Json*>(nullptr);
+    }
+    return error(key,
+                 "command " + std::string(m_command) + " missing required key " + std::string(key));
+}
+
+template <class T>
+Result<T> CommandArgs::integer(std::string_view key, const Json& value,
+                               std::string_view expected) const {
+    if (value.is_number_unsigned()) {
+        auto n = value.get<std::uint64_t>();
+        if (n <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+            return static_cast<T>(n);
+        }
+    } else if (value.is_number_integer()) {
+        auto n = value.get<std::int64_t>();
+        if (n >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+            n <= static_cast<std::int64_t>(std::numeric_limits<T>::max())) {
+            return static_cast<T>(n);
+        }
+    } else {
+        return type_error(key, value, expected);
+    }
+    return error(key,
+                 "invalid value: " + describe_value(value) + ", expected " + std::string(expected));
+}
+
+Result<std::string_view> CommandArgs::string(std::string_view key) const {
+    auto found = find(key, false);
+    if (!found) {
+        return found.error();
+    }
+    if (!(*found)->is_string()) {
+        return type_error(key, **found, "a borrowed string");
+    }
+    return std::string_view((*found)->get_ref<const std::string&>());
+}
+
+Result<std::optional<std::string_view>> CommandArgs::optional_string(std::string_view key) const {
+    auto found = find(key, true);
+    if (!found) {
+        return found.error();
+    }
+    if (*found == nullptr) {
+        return std::optional<std::string_view>();
+    }
+    if (!(*found)->is_string()) {
+        return type_error(key, **found, "a borrowed string");
+    }
+    return std::optional<std::string_view>((*found)->get_ref<const std::string&>());
+}
+
+Result<std::uint32_t> CommandArgs::u32(std::string_view key) const {
+    auto found = find(key, false);
+    if (!found) {
+        return found.error();
+    }
+    return integer<std::uint32_t>(key, **found, "u32");
+}
+
+Result<std::optional<std::uint32_t>> CommandArgs::optional_u32(std::string_view key) const {
+    auto found = find(key, true);
+    if (!found) {
+        return found.error();
+    }
+    if (*found == nullptr) {
+        return std::optional<std::uint32_t>();
+    }
+    auto n = integer<std::uint32_t>(key, **found, "u32");
+    if (!n) {
+        return n.error();
+    }
+    return std::optional<std::uint32_t>(*n);
+}
+
+Result<std::int32_t> CommandArgs::i32(std::string_view key) const {
+    auto found = find(key, false);
+    if (!found) {
+        return found.error();
+    }
+    return integer<std::int32_t>(key, **found, "i32");
+}
+
+Result<std::vector<std::string>> CommandArgs::strings(std::string_view key) const {
+    auto found = find(key, false);
+    if (!found) {
+        return found.error();
+    }
+    const Json& list = **found;
+    if (!list.is_array()) {
+        return type_error(key, list, "a sequence");
+    }
+    std::vector<std::string> out;
+    out.reserve(list.size());
+    for (const auto& item : list) {
+        if (!item.is_string()) {
+            return type_error(key, item, "a string");
+        }
+        out.push_back(item.get<std::string>());
+    }
+    return out;
+}
+
+Result<const Json*> CommandArgs::value(std::string_view key) const {
+    return find(key, false);
+}
+
+}  // namespace frelt
