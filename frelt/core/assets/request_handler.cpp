@@ -1,17 +1,136 @@
 #include "request_handler.hpp"
 
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <optional>
+
+#include "asset_lookup.hpp"
+#include "content_type.hpp"
+#include "page_origin.hpp"
+#include "url_path.hpp"
+#include "utf8.hpp"
+
 namespace frelt {
 
-// First cut: every request is answered as missing. The lookup chain, decoding
-// and content types follow.
-HttpResponse handle_asset_request(const AssetTable& /*table*/, std::string_view /*origin*/,
-                                  std::string_view url) {
+namespace {
+
+constexpr std::string_view k_allow_origin = "Access-Control-Allow-Origin";
+constexpr std::string_view k_content_type = "Content-Type";
+
+struct FoundAsset {
+    std::string key;
+    std::vector<std::uint8_t> content;
+};
+
+// A header value may hold no control character other than a tab.
+bool is_valid_header_value(std::string_view value) {
+    return std::none_of(value.begin(), value.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+    });
+}
+
+std::vector<std::uint8_t> text_bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+// The 500 answer. Its own origin header is left out when that value is the
+// one that cannot be sent.
+HttpResponse error_response(std::string_view allow_origin, std::string_view message) {
     HttpResponse response;
     response.status = 500;
-    response.headers = {{"Content-Type", "text/plain"}};
-    auto text = std::string("asset not found: ") + std::string(url);
-    response.body.assign(text.begin(), text.end());
+    response.headers.emplace_back(k_content_type, "text/plain");
+    if (is_valid_header_value(allow_origin)) {
+        response.headers.emplace_back(k_allow_origin, allow_origin);
+    }
+    response.body = text_bytes(message);
     return response;
+}
+
+// The key of P, then P.html, then P/index.html, then index.html: the first
+// entry that exists and decodes.
+std::optional<FoundAsset> find_with_fallbacks(const AssetTable& table, const std::string& path,
+                                              const Logger* log) {
+    struct Attempt {
+        std::string candidate;
+        std::string_view fallback;  // how the note names the candidate; empty for the first
+    };
+    const std::array<Attempt, 4> attempts{{
+        {path, {}},
+        {path + ".html", "{}.html"},
+        {path + "/index.html", "{}/index.html"},
+        {"index.html", "index.html"},
+    }};
+    for (const auto& attempt : attempts) {
+        if (!attempt.fallback.empty() && log != nullptr && log->enabled()) {
+            std::string target(attempt.fallback);
+            if (auto hole = target.find("{}"); hole != std::string::npos) {
+                target.replace(hole, 2, path);
+            }
+            log->debug("Asset `" + path + "` not found; fallback to " + target);
+        }
+        std::string key = asset_key(attempt.candidate);
+        if (auto content = lookup_asset(table, key)) {
+            return FoundAsset{std::move(key), std::move(*content)};
+        }
+    }
+    return std::nullopt;
+}
+
+HttpResponse serve(const AssetTable& table, std::string_view origin, std::string_view url,
+                   const AssetRequestOptions& options) {
+    std::string allow_origin = page_origin(origin);
+    std::string path = request_path(url, origin);
+    auto found = find_with_fallbacks(table, path, options.log);
+    if (!found) {
+        std::string message = "asset not found: " + path;
+        if (options.log != nullptr) {
+            options.log->error(message);
+        }
+        return error_response(allow_origin, message);
+    }
+    if (found->key.ends_with(".html")) {
+        make_utf8_lossy(found->content);
+    }
+    std::string_view type = content_type(path, found->content);
+
+    HttpResponse response;
+    response.status = 200;
+    response.headers.reserve(options.extra_headers.size() + 2);
+    response.headers.assign(options.extra_headers.begin(), options.extra_headers.end());
+    response.headers.emplace_back(k_allow_origin, std::move(allow_origin));
+    response.headers.emplace_back(k_content_type, type);
+    for (const auto& [name, value] : response.headers) {
+        if (!is_valid_header_value(value)) {
+            return error_response(page_origin(origin), "invalid value of the response header " +
+                                                           name + ": a control character");
+        }
+    }
+    response.body = std::move(found->content);
+    return response;
+}
+
+}  // namespace
+
+HttpResponse handle_asset_request(const AssetTable& table, std::string_view origin,
+                                  std::string_view url,
+                                  const AssetRequestOptions& options) noexcept {
+    try {
+        return serve(table, origin, url, options);
+    } catch (const std::exception& error) {
+        try {
+            return error_response(page_origin(origin), error.what());
+        } catch (...) {
+            return HttpResponse{500, {}, {}};
+        }
+    } catch (...) {
+        try {
+            return error_response(page_origin(origin), "internal error");
+        } catch (...) {
+            return HttpResponse{500, {}, {}};
+        }
+    }
 }
 
 }  // namespace frelt

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace frelt {
+
+// The type for the requested path `path` (not the key that matched) and the
+// bytes that will be sent. A ".svg" path goes by its extension alone; any
+// other content is checked against the signature list first, and the
+// extension decides when no signature (or only "text/plain") matches.
+std::string_view content_type(std::string_view path, std::span<const std::uint8_t> content);
+
+// The type of a path's extension: the text after its last "." (or all of it
+// without one), compared case-sensitively; "text/html" when unknown.
+std::string_view extension_content_type(std::string_view path);
+
+}  // namespace frelt
