@@ -23,6 +23,9 @@ function instrument() {
     pauses: [],         // the elements on which pause() was called, in order
     clones: [],         // media elements the page played, in order of first play
     ended: [],          // the elements whose 'ended' event has been dispatched
+    playing: [],        // the elements whose 'playing' event has been dispatched (first time)
+    handlerMs: {},      // time spent in the page's engine event handlers, by event name
+    handlerCalls: {},
   };
   window.__probe = probe;
 
@@ -31,6 +34,7 @@ function instrument() {
     if (!probe.clones.includes(this)) {
       probe.clones.push(this);
       this.addEventListener('ended', () => probe.ended.push(this));
+      this.addEventListener('playing', () => probe.playing.push(this), { once: true });
     }
     probe.plays.push({
       element: this,
@@ -38,6 +42,7 @@ function instrument() {
       src: this.src,
       inDocument: this.isConnected,
       step: probe.engine ? probe.engine.timing.timestamp : null,
+      at: performance.now(),
     });
     if (probe.playbackRate) this.playbackRate = probe.playbackRate;
     return realPlay.apply(this, arguments);
@@ -49,7 +54,21 @@ function instrument() {
   };
 
   function wrap(Matter) {
-    const { Engine, Render, Runner, World } = Matter;
+    const { Engine, Events, Render, Runner, World } = Matter;
+    const on = Events.on;
+    Events.on = function (object, names, callback) {
+      if (object !== probe.engine) return on.apply(this, arguments);
+      const timed = function () {
+        const start = performance.now();
+        try {
+          return callback.apply(this, arguments);
+        } finally {
+          probe.handlerMs[names] = (probe.handlerMs[names] || 0) + performance.now() - start;
+          probe.handlerCalls[names] = (probe.handlerCalls[names] || 0) + 1;
+        }
+      };
+      return on.call(this, object, names, timed);
+    };
     const create = Engine.create;
     Engine.create = function () {
       const engine = create.apply(this, arguments);

@@ -1,0 +1,168 @@
+// Page benchmark: prints figures, asserts nothing.
+//
+// 1. Engine step time with 50, 200 and 500 pipes in a pile: while the pile
+//    settles and once it rests, with the share of each step spent in the
+//    page's own collision handler (clone creation included).
+// 2. Sound storms with the engine and renderer running: 300 first landings
+//    raised within one second on the page's ground (every one must start a
+//    clone), and a real pile of 300 pipes dropped within one second. For each:
+//    clones started, clones that began playing, frames per second.
+//
+// Usage: node bench/page/bench.mjs   (same server choice as the page tests)
+
+import { pageHelpers, setup } from '../../tests/page/harness.mjs';
+
+const STEP_MS = 1000 / 60;
+const env = await setup();
+const fmt = (n, digits = 3) => Number(n).toFixed(digits);
+
+// A brick pile of n pipes, made with real left clicks while the runner is stopped.
+async function pile(page, n, width, height) {
+  const perRow = Math.floor((width - 60) / 145);
+  for (let i = 0; i < n; i++) {
+    const row = Math.floor(i / perRow);
+    const col = i % perRow;
+    const x = 30 + 72 + col * 145 + (row % 2) * 20;
+    const y = height - 9 - row * 18.2;
+    await page.mouse.click(x, Math.round(y));
+  }
+}
+
+async function stepBench(n) {
+  const width = 7400;
+  const height = 1000;
+  const { page, context } = await env.open({ viewport: { width, height }, paused: true });
+  await page.evaluate(pageHelpers);
+  await pile(page, n, width, height);
+  const result = await page.evaluate(([stepMs]) => {
+    const probe = window.__probe;
+    const measure = (steps) => {
+      const before = probe.handlerMs.collisionStart || 0;
+      const calls = probe.handlerCalls.collisionStart || 0;
+      const plays = probe.plays.length;
+      const start = performance.now();
+      for (let i = 0; i < steps; i++) Matter.Engine.update(probe.engine, stepMs);
+      const total = performance.now() - start;
+      return {
+        stepMs: total / steps,
+        handlerShare: ((probe.handlerMs.collisionStart || 0) - before) / total,
+        events: (probe.handlerCalls.collisionStart || 0) - calls,
+        clones: probe.plays.length - plays,
+      };
+    };
+    const settling = measure(240);
+    measure(1200);
+    const resting = measure(600);
+    const moving = probe.pipes().filter((p) => Math.hypot(p.velocity.x, p.velocity.y) > 0.05).length;
+    return { settling, resting, moving, pipes: probe.pipes().length };
+  }, [STEP_MS]);
+  await context.close();
+  return result;
+}
+
+// Counts frames from now on; returns the page-side start time.
+const startFrameCount = (page) => page.evaluate(() => {
+  const probe = window.__probe;
+  probe.frames = [];
+  const frame = (t) => { probe.frames.push(t); requestAnimationFrame(frame); };
+  requestAnimationFrame(frame);
+  return performance.now();
+});
+
+const stormFigures = (page, start) => page.evaluate((t0) => {
+  const probe = window.__probe;
+  const fps = (from, to) => probe.frames.filter((t) => t >= t0 + from && t < t0 + to).length / ((to - from) / 1000);
+  let worstGap = 0;
+  for (let i = 1; i < probe.frames.length; i++) worstGap = Math.max(worstGap, probe.frames[i] - probe.frames[i - 1]);
+  const times = probe.plays.map((p) => p.at);
+  return {
+    clones: probe.plays.length,
+    playing: probe.playing.length,
+    clonesSpanMs: times.length ? Math.max(...times) - Math.min(...times) : 0,
+    fpsDuring: fps(0, 1500),
+    fpsAfter: fps(3000, 6000),
+    worstGapMs: worstGap,
+  };
+}, start);
+
+// 300 first ground contacts raised on the running page, five per frame for
+// one second, for pipes that are not in the world (so the physics load stays
+// that of 50 resting pipes and every contact is a first landing).
+async function craftedStorm() {
+  const width = 1600;
+  const height = 900;
+  const { page, context } = await env.open({ viewport: { width, height } });
+  await page.evaluate(pageHelpers);
+  for (let i = 0; i < 50; i++) await page.mouse.click(80 + (i % 10) * 145, height - 9 - Math.floor(i / 10) * 18);
+  await page.waitForTimeout(1500);
+  await page.evaluate(() => {
+    const probe = window.__probe;
+    probe.plays.length = 0;
+    probe.playing.length = 0;
+  });
+  const start = await startFrameCount(page);
+  await page.evaluate(() => new Promise((resolve) => {
+    const probe = window.__probe;
+    const ground = probe.boundary('ground');
+    let sent = 0;
+    let nextId = 1e6;
+    const tick = () => {
+      const pairs = [];
+      for (let i = 0; i < 5 && sent < 300; i++, sent++) {
+        const pipe = { id: nextId++, label: 'pipe', hasHitGround: false, hasTouched: new Set(), velocity: { x: 0, y: 8 } };
+        pairs.push(i % 2 ? { bodyA: ground, bodyB: pipe } : { bodyA: pipe, bodyB: ground });
+      }
+      Matter.Events.trigger(probe.engine, 'collisionStart', { pairs });
+      if (sent < 300) requestAnimationFrame(tick); else resolve();
+    };
+    requestAnimationFrame(tick);
+  }));
+  await page.waitForTimeout(6000);
+  const figures = await stormFigures(page, start);
+  await context.close();
+  return figures;
+}
+
+// 300 pipes dropped by real clicks within a second, in a loose grid that
+// collapses into a pile.
+async function pileStorm() {
+  const width = 1600;
+  const height = 900;
+  const { page, context } = await env.open({ viewport: { width, height } });
+  await page.evaluate(pageHelpers);
+  const start = await startFrameCount(page);
+  const clickStart = Date.now();
+  for (let i = 0; i < 300; i++) {
+    const row = Math.floor(i / 10);
+    const col = i % 10;
+    await page.mouse.click(85 + col * 150 + (row % 3) * 10, height - 20 - row * 28);
+  }
+  const clickSeconds = (Date.now() - clickStart) / 1000;
+  await page.waitForTimeout(6000);
+  const figures = await stormFigures(page, start);
+  const landed = await page.evaluate(() => window.__probe.pipes().filter((p) => p.hasHitGround).length);
+  await context.close();
+  return { clickSeconds, landed, ...figures };
+}
+
+try {
+  console.log(`page benchmark (${env.server.kind} server, Chromium ${await env.browser.version()}, headless)`);
+  console.log('');
+  console.log('engine step time, pipes in a brick pile (Engine.update at 1/60 s; handler = the page\'s collisionStart listener)');
+  console.log('pipes | settling 4 s: ms/step  handler  clones | at rest 10 s: ms/step  handler  events | moving');
+  for (const n of [50, 200, 500]) {
+    const r = await stepBench(n);
+    console.log(`${String(r.pipes).padStart(5)} | ${fmt(r.settling.stepMs).padStart(21)}  ${(fmt(100 * r.settling.handlerShare, 2) + '%').padStart(7)}  ${String(r.settling.clones).padStart(6)} | ${fmt(r.resting.stepMs).padStart(20)}  ${(fmt(100 * r.resting.handlerShare, 2) + '%').padStart(7)}  ${String(r.resting.events).padStart(6)} | ${r.moving}`);
+  }
+  console.log('');
+  const c = await craftedStorm();
+  console.log('sound storm A: 300 first landings within one second (50 pipes resting, engine and renderer running)');
+  console.log(`  clones started ${c.clones} of 300 over ${fmt(c.clonesSpanMs, 0)} ms; began playing ${c.playing}: every clone started: ${c.clones === 300 && c.playing === 300 ? 'yes' : 'no'}`);
+  console.log(`  frames per second ${fmt(c.fpsDuring, 1)} in the first 1.5 s, ${fmt(c.fpsAfter, 1)} from 3 to 6 s; worst frame gap ${fmt(c.worstGapMs, 1)} ms`);
+  const p = await pileStorm();
+  console.log(`sound storm B: 300 pipes dropped by clicks in ${fmt(p.clickSeconds, 2)} s, collapsing into a pile`);
+  console.log(`  ${p.landed} reached the ground; clones started ${p.clones} over ${fmt(p.clonesSpanMs, 0)} ms; began playing ${p.playing}`);
+  console.log(`  frames per second ${fmt(p.fpsDuring, 1)} in the first 1.5 s, ${fmt(p.fpsAfter, 1)} from 3 to 6 s; worst frame gap ${fmt(p.worstGapMs, 1)} ms`);
+} finally {
+  await env.close();
+}
