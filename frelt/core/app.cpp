@@ -15,7 +15,7 @@ App::App(Context context, std::vector<std::unique_ptr<Plugin>> plugins, CommandH
       m_plugins(std::move(plugins)),
       m_handler(std::move(handler)),
       m_runtime(runtime),
-      m_env(m_context, m_runtime, *this) {}
+      m_env(m_context, m_runtime, *this, m_events, m_resources) {}
 
 void App::on_ready() {
     for (const auto& window : m_context.config.app.windows) {
@@ -67,7 +67,17 @@ std::string App::start_url(const WindowConfig& window) const {
     return origin + (path.starts_with('/') ? path : "/" + path);
 }
 
-void App::emit(std::string_view /*event*/, const Json& /*payload*/,
-               std::string_view /*window_label*/) {}
+void App::emit(std::string_view event, const Json& payload, std::string_view window_label) {
+    // Each window has one web view with the window's label.
+    std::optional<std::string_view> target;
+    if (!window_label.empty()) {
+        target = window_label;
+    }
+    m_events.emit(event, payload, target, m_runtime);
+}
+
+void App::on_page_load(std::string_view webview_label) {
+    m_events.forget_webview(webview_label);
+}
 
 }  // namespace frelt

@@ -7,7 +7,9 @@
 #include "context.hpp"
 #include "host.hpp"
 #include "plugin.hpp"
+#include "plugins/event_bus.hpp"
 #include "plugins/plugin_env.hpp"
+#include "plugins/resource_table.hpp"
 #include "runtime.hpp"
 
 namespace frelt {
@@ -26,12 +28,17 @@ public:
     std::vector<InitScript> init_scripts(std::string_view webview_label) const override;
     std::string start_url(const WindowConfig& window) const override;
     void emit(std::string_view event, const Json& payload, std::string_view window_label) override;
+    void on_page_load(std::string_view webview_label) override;
+
+    const EventBus& events() const { return m_events; }
 
 private:
     Context m_context;
     std::vector<std::unique_ptr<Plugin>> m_plugins;
     CommandHandler m_handler;
     Runtime& m_runtime;
+    EventBus m_events;
+    ResourceTable m_resources;
     PluginEnv m_env;
 };
 

@@ -49,6 +49,10 @@ public:
     // to the listeners of the given window, or to all when `window_label` is empty.
     virtual void emit(std::string_view event, const Json& payload,
                       std::string_view window_label) = 0;
+
+    // A web view started loading a new document: what the old page subscribed
+    // to is dropped. Backends that never call it only keep stale subscriptions.
+    virtual void on_page_load(std::string_view /*webview_label*/) {}
 };
 
 }  // namespace frelt

@@ -8,4 +8,8 @@ namespace frelt::scripts {
 // transport. Embedded from frelt/js at build time.
 std::string_view bridge();
 
+// The opener's link-click handler: sends links that would leave the page to
+// the system's default handler.
+std::string_view opener_links();
+
 }  // namespace frelt::scripts

@@ -1,13 +1,150 @@
+// plugin:opener|...: hands addresses and files to the system's default
+// handlers. Nothing goes through a shell: the runtime passes each address or
+// path to the platform's launcher as one argument.
+//   open_url {"url", "with"?}   only addresses that the opener's scope allows
+//   open_path {"path", "with"?}
+//   reveal_item_in_dir {"paths": [...]}
+
 #include "opener.hpp"
+
+#include <array>
+#include <filesystem>
+
+#include "../acl/authority.hpp"
+#include "../acl/glob.hpp"
+#include "../scripts.hpp"
+#include "command_table.hpp"
 
 namespace frelt {
 namespace {
+
+// A scope entry {"url": PATTERN} matches an address as a glob over all of it.
+bool any_url_matches(const std::vector<Json>& entries, std::string_view url) {
+    for (const auto& entry : entries) {
+        if (entry.is_object()) {
+            auto pattern = entry.find("url");
+            if (pattern != entry.end() && pattern->is_string() &&
+                glob_match(pattern->get_ref<const std::string&>(), url)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The opener's global scope plus the scopes of the entries that admitted the call.
+bool url_in_scope(const CommandContext& c, std::string_view url) {
+    const auto& authority = c.env.context().authority;
+    std::vector<Json> allow;
+    std::vector<Json> deny;
+    auto collect = [&](const ScopeEntries& scope) {
+        for (auto& value : scope_values(scope.allow)) {
+            allow.push_back(std::move(value));
+        }
+        for (auto& value : scope_values(scope.deny)) {
+            deny.push_back(std::move(value));
+        }
+    };
+    if (auto global = authority.global_scope("opener")) {
+        collect(*global);
+    }
+    for (const auto* entry : c.call.admitted_by) {
+        if (entry->scope) {
+            if (auto scope = authority.command_scope(*entry->scope)) {
+                collect(*scope);
+            }
+        }
+    }
+    return !any_url_matches(deny, url) && any_url_matches(allow, url);
+}
+
+// A page may not pick the program that opens something: only the system's
+// default handler runs.
+Result<void> no_program(CommandContext& c) {
+    auto with = c.args.optional_string("with");
+    if (!with) {
+        return with.error();
+    }
+    if (*with) {
+        return Error{"opener: opening with a chosen program (`" + std::string(**with) +
+                     "`) is not allowed; only the system's default handler is used"};
+    }
+    return {};
+}
+
+Result<Json> launched(Result<void> outcome) {
+    if (!outcome) {
+        return Error{"opener: " + outcome.error().message};
+    }
+    return reply(nullptr);
+}
+
+const std::array<PluginCommand, 3> k_commands{{
+    {"open_url",
+     [](CommandContext& c) -> Result<Json> {
+         auto url = c.args.string("url");
+         if (!url) {
+             return url.error();
+         }
+         if (auto program = no_program(c); !program) {
+             return program.error();
+         }
+         if (!url_in_scope(c, *url)) {
+             return failure("opener: `" + std::string(*url) +
+                            "` is outside the addresses this application may open");
+         }
+         return launched(c.env.runtime().open_url(*url, std::nullopt));
+     }},
+    {"open_path",
+     [](CommandContext& c) -> Result<Json> {
+         auto path = c.args.string("path");
+         if (!path) {
+             return path.error();
+         }
+         if (auto program = no_program(c); !program) {
+             return program.error();
+         }
+         if (path->empty()) {
+             return failure("opener: the path is empty");
+         }
+         return launched(
+             c.env.runtime().open_path(std::filesystem::path(std::string(*path)), std::nullopt));
+     }},
+    {"reveal_item_in_dir",
+     [](CommandContext& c) -> Result<Json> {
+         auto paths = c.args.strings("paths");
+         if (!paths) {
+             return paths.error();
+         }
+         if (paths->empty()) {
+             return failure("opener: no path to reveal");
+         }
+         std::vector<std::filesystem::path> items;
+         for (const auto& path : *paths) {
+             if (path.empty()) {
+                 return failure("opener: an empty path cannot be revealed");
+             }
+             items.emplace_back(path);
+         }
+         return launched(c.env.runtime().reveal_items(items));
+     }},
+}};
 
 class OpenerPlugin final : public Plugin {
 public:
     explicit OpenerPlugin(OpenerOptions options) : m_options(options) {}
     std::string_view name() const override { return "opener"; }
-    bool handle(std::string_view, Invoke&, PluginEnv&) override { return false; }
+
+    std::vector<std::string> init_scripts() const override {
+        if (!m_options.open_js_links) {
+            return {};
+        }
+        return {std::string(scripts::opener_links())};
+    }
+
+    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
+        return run_command(k_commands, command, call, env);
+    }
 
 private:
     OpenerOptions m_options;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "../bridge/args.hpp"
+#include "../bridge/invoke.hpp"
+#include "../json.hpp"
+#include "../result.hpp"
+#include "plugin_env.hpp"
+
+namespace frelt {
+
+// One command of a plug-in: reads its arguments, does its work and returns the
+// reply or the error text.
+struct CommandContext {
+    std::string_view command;
+    Invoke& call;
+    PluginEnv& env;
+    CommandArgs args;
+};
+
+using CommandFunction = Result<Json> (*)(CommandContext&);
+
+struct PluginCommand {
+    std::string_view name;
+    CommandFunction run;
+};
+
+// Runs the command of that name and answers the call with its outcome; false
+// (and the call untouched) when the table has no such command.
+bool run_command(std::span<const PluginCommand> table, std::string_view command, Invoke& call,
+                 PluginEnv& env);
+
+// Shorthands for a command's outcome.
+inline Result<Json> reply(Json value) {
+    return value;
+}
+inline Result<Json> failure(std::string message) {
+    return Error{std::move(message)};
+}
+
+}  // namespace frelt

@@ -1,0 +1,55 @@
+#include "event_bus.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace frelt {
+
+std::uint32_t EventBus::listen(std::string event, std::string webview_label,
+                               std::uint32_t handler) {
+    auto id = m_next_id++;
+    m_listeners.push_back({id, std::move(event), std::move(webview_label), handler});
+    return id;
+}
+
+bool EventBus::unlisten(std::string_view event, std::uint32_t id, std::string_view webview_label) {
+    return std::erase_if(m_listeners, [&](const EventListener& listener) {
+               return listener.id == id && listener.event == event &&
+                      listener.webview_label == webview_label;
+           }) > 0;
+}
+
+void EventBus::forget_webview(std::string_view webview_label) {
+    std::erase_if(m_listeners, [&](const EventListener& listener) {
+        return listener.webview_label == webview_label;
+    });
+}
+
+std::size_t EventBus::emit(std::string_view event, const Json& payload,
+                           std::optional<std::string_view> target, Runtime& runtime) const {
+    auto windows = runtime.windows();
+    std::size_t delivered = 0;
+    for (const auto& listener : m_listeners) {
+        if (listener.event != event || (target && listener.webview_label != *target)) {
+            continue;
+        }
+        // Each window has one web view, labelled like the window.
+        auto window = std::find_if(windows.begin(), windows.end(), [&](RuntimeWindow* w) {
+            return w->label() == listener.webview_label;
+        });
+        if (window == windows.end()) {
+            continue;
+        }
+        Json message{{"event", event}, {"id", listener.id}, {"payload", payload}};
+        (*window)->eval_script(event_delivery_script(listener.handler, message));
+        ++delivered;
+    }
+    return delivered;
+}
+
+std::string event_delivery_script(std::uint32_t handler, const Json& message) {
+    return "window.__FRELT_INTERNALS__.runCallback(" + std::to_string(handler) + ", " +
+           message.dump(-1, ' ', true, Json::error_handler_t::replace) + ");";
+}
+
+}  // namespace frelt

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../json.hpp"
+#include "../runtime.hpp"
+
+namespace frelt {
+
+// A page's subscription to one event: the page-side callback `handler` of the
+// web view `webview_label` runs for every delivery.
+struct EventListener {
+    std::uint32_t id = 0;
+    std::string event;
+    std::string webview_label;
+    std::uint32_t handler = 0;
+};
+
+// The shell's event system. Pages subscribe through the event plug-in; pages
+// and backends (file drops) raise events. Delivery runs the bridge script's
+// callback in the listening web view's top frame.
+class EventBus {
+public:
+    std::uint32_t listen(std::string event, std::string webview_label, std::uint32_t handler);
+    // False when the web view has no listener of that event with the id.
+    bool unlisten(std::string_view event, std::uint32_t id, std::string_view webview_label);
+    // Drops every subscription of a web view whose page went away.
+    void forget_webview(std::string_view webview_label);
+
+    // Delivers to every listener of `event`, or only to those of the web view
+    // `target` when one is given. Returns how many listeners it reached.
+    std::size_t emit(std::string_view event, const Json& payload,
+                     std::optional<std::string_view> target, Runtime& runtime) const;
+
+    const std::vector<EventListener>& listeners() const { return m_listeners; }
+
+private:
+    std::vector<EventListener> m_listeners;
+    std::uint32_t m_next_id = 1;
+};
+
+// The script that hands one event to a page-side callback. JSON written with
+// every non-ASCII character escaped is a valid script literal as it stands.
+std::string event_delivery_script(std::uint32_t handler, const Json& message);
+
+}  // namespace frelt

@@ -1,0 +1,92 @@
+// plugin:event|...: pages subscribe to and raise events of the shell's event
+// bus. A subscription belongs to the web view that made it.
+//   listen   {"event", "handler"}            -> the listener id
+//   unlisten {"event", "id"}                 -> null
+//   emit     {"event", "payload"?}           -> null, to every listener
+//   emit_to  {"target", "event", "payload"?} -> null, to the web view `target`
+
+#include <array>
+
+#include "command_table.hpp"
+#include "core_plugin_parts.hpp"
+
+namespace frelt {
+namespace {
+
+Result<std::string_view> event_name(CommandContext& c) {
+    auto event = c.args.string("event");
+    if (event && event->empty()) {
+        return Error{"invalid args `event` for command `" + std::string(c.command) +
+                     "`: an event name cannot be empty"};
+    }
+    return event;
+}
+
+Result<Json> emit(CommandContext& c, std::optional<std::string_view> target) {
+    auto event = event_name(c);
+    if (!event) {
+        return event.error();
+    }
+    const auto* json = std::get_if<Json>(&c.call.payload);
+    Json payload = nullptr;
+    if (json != nullptr && json->is_object() && json->contains("payload")) {
+        payload = (*json)["payload"];
+    }
+    c.env.events().emit(*event, payload, target, c.env.runtime());
+    return reply(nullptr);
+}
+
+const std::array<PluginCommand, 4> k_commands{{
+    {"listen",
+     [](CommandContext& c) -> Result<Json> {
+         auto event = event_name(c);
+         if (!event) {
+             return event.error();
+         }
+         auto handler = c.args.u32("handler");
+         if (!handler) {
+             return handler.error();
+         }
+         return reply(
+             c.env.events().listen(std::string(*event), c.call.source.webview_label, *handler));
+     }},
+    {"unlisten",
+     [](CommandContext& c) -> Result<Json> {
+         auto event = event_name(c);
+         if (!event) {
+             return event.error();
+         }
+         auto id = c.args.u32("id");
+         if (!id) {
+             return id.error();
+         }
+         // Unsubscribing twice is harmless; another web view's listeners stay.
+         c.env.events().unlisten(*event, *id, c.call.source.webview_label);
+         return reply(nullptr);
+     }},
+    {"emit", [](CommandContext& c) { return emit(c, std::nullopt); }},
+    {"emit_to",
+     [](CommandContext& c) -> Result<Json> {
+         auto target = c.args.string("target");
+         if (!target) {
+             return target.error();
+         }
+         return emit(c, *target);
+     }},
+}};
+
+class EventPlugin final : public Plugin {
+public:
+    std::string_view name() const override { return "event"; }
+    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
+        return run_command(k_commands, command, call, env);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> make_event_plugin() {
+    return std::make_unique<EventPlugin>();
+}
+
+}  // namespace frelt

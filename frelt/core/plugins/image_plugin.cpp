@@ -1,0 +1,178 @@
+// plugin:image|...: RGBA images held in the resource table.
+//   new {"rgba": [bytes], "width", "height"} -> id
+//   from_bytes (raw bytes of a PNG file, or {"bytes": [bytes]}) -> id
+//   from_path {"path"} -> id (the file must be a PNG image)
+//   rgba {"rid"} -> [bytes]      size {"rid"} -> {"width", "height"}
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "command_table.hpp"
+#include "core_plugin_parts.hpp"
+#include "png_decode.hpp"
+
+namespace frelt {
+namespace {
+
+class ImageResource final : public Resource {
+public:
+    explicit ImageResource(RgbaImage image) : m_image(std::move(image)) {}
+    const RgbaImage& image() const { return m_image; }
+
+private:
+    RgbaImage m_image;
+};
+
+// Files larger than this are not read at all.
+constexpr std::uintmax_t k_max_file_bytes = 64ULL * 1024 * 1024;
+
+Result<std::vector<std::uint8_t>> byte_list(CommandContext& c, std::string_view key) {
+    auto value = c.args.value(key);
+    if (!value) {
+        return value.error();
+    }
+    const Json& list = **value;
+    auto bad = [&](const Json& got) {
+        return Error{"invalid args `" + std::string(key) + "` for command `" +
+                     std::string(c.command) + "`: invalid type: " + describe_value(got) +
+                     ", expected a sequence of bytes (0 to 255)"};
+    };
+    if (!list.is_array()) {
+        return bad(list);
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(list.size());
+    for (const auto& item : list) {
+        if (!item.is_number_unsigned() || item.get<std::uint64_t>() > 255) {
+            return bad(item);
+        }
+        bytes.push_back(static_cast<std::uint8_t>(item.get<std::uint64_t>()));
+    }
+    return bytes;
+}
+
+Result<Json> add(CommandContext& c, Result<RgbaImage> image) {
+    if (!image) {
+        return image.error();
+    }
+    return reply(c.env.resources().add(std::make_unique<ImageResource>(std::move(*image))));
+}
+
+// Reads at most the file's own size, so nothing that only looks like a file
+// (a device, a pipe, a kernel table) is drained or waited on.
+Result<std::vector<std::uint8_t>> read_image_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
+        return Error{"`" + path.string() + "` is not a readable file"};
+    }
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > k_max_file_bytes) {
+        return Error{"`" + path.string() + "` is too large for an image"};
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()),
+                        static_cast<std::streamsize>(bytes.size()))) {
+        return Error{"`" + path.string() + "` could not be read"};
+    }
+    return bytes;
+}
+
+Result<const RgbaImage*> image_arg(CommandContext& c) {
+    auto rid = c.args.u32("rid");
+    if (!rid) {
+        return rid.error();
+    }
+    const auto* resource = c.env.resources().get<ImageResource>(*rid);
+    if (resource == nullptr) {
+        return Error{"there is no image with the id " + std::to_string(*rid)};
+    }
+    return &resource->image();
+}
+
+const std::array<PluginCommand, 5> k_commands{{
+    {"new",
+     [](CommandContext& c) -> Result<Json> {
+         auto width = c.args.u32("width");
+         if (!width) {
+             return width.error();
+         }
+         auto height = c.args.u32("height");
+         if (!height) {
+             return height.error();
+         }
+         std::uint64_t expected = std::uint64_t{*width} * *height * 4;
+         if (expected > k_max_image_bytes) {
+             return failure("an image of " + std::to_string(*width) + " x " +
+                            std::to_string(*height) + " pixels is larger than the host accepts");
+         }
+         auto rgba = byte_list(c, "rgba");
+         if (!rgba) {
+             return rgba.error();
+         }
+         if (rgba->size() != expected) {
+             return failure("an image of " + std::to_string(*width) + " x " +
+                            std::to_string(*height) + " pixels needs " + std::to_string(expected) +
+                            " bytes of RGBA, got " + std::to_string(rgba->size()));
+         }
+         return add(c, RgbaImage{*width, *height, std::move(*rgba)});
+     }},
+    {"from_bytes",
+     [](CommandContext& c) -> Result<Json> {
+         if (const auto* raw = std::get_if<std::vector<std::uint8_t>>(&c.call.payload)) {
+             return add(c, decode_png(*raw));
+         }
+         auto bytes = byte_list(c, "bytes");
+         if (!bytes) {
+             return bytes.error();
+         }
+         return add(c, decode_png(*bytes));
+     }},
+    {"from_path",
+     [](CommandContext& c) -> Result<Json> {
+         auto path = c.args.string("path");
+         if (!path) {
+             return path.error();
+         }
+         auto bytes = read_image_file(std::filesystem::path(std::string(*path)));
+         if (!bytes) {
+             return bytes.error();
+         }
+         return add(c, decode_png(*bytes));
+     }},
+    {"rgba",
+     [](CommandContext& c) -> Result<Json> {
+         auto image = image_arg(c);
+         if (!image) {
+             return image.error();
+         }
+         return reply(Json((*image)->rgba));
+     }},
+    {"size",
+     [](CommandContext& c) -> Result<Json> {
+         auto image = image_arg(c);
+         if (!image) {
+             return image.error();
+         }
+         return reply({{"width", (*image)->width}, {"height", (*image)->height}});
+     }},
+}};
+
+class ImagePlugin final : public Plugin {
+public:
+    std::string_view name() const override { return "image"; }
+    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
+        return run_command(k_commands, command, call, env);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> make_image_plugin() {
+    return std::make_unique<ImagePlugin>();
+}
+
+}  // namespace frelt

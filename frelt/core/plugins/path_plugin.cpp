@@ -1,0 +1,191 @@
+// plugin:path|...: path arithmetic on the host's path conventions, and the
+// well-known folders as the runtime knows them. Nothing here touches a file.
+//   resolve_directory {"directory": "home"|"appData"|..., "path"?} -> text
+//   resolve {"paths": [...]}  normalize {"path"}  join {"paths": [...]}
+//   dirname {"path"}  extname {"path"}  basename {"path", "ext"?}  is_absolute {"path"}
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <utility>
+
+#include "command_table.hpp"
+#include "core_plugin_parts.hpp"
+
+namespace frelt {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::pair<std::string_view, BaseDirectory>, 23> k_directories{{
+    {"audio", BaseDirectory::audio},
+    {"cache", BaseDirectory::cache},
+    {"config", BaseDirectory::config},
+    {"data", BaseDirectory::data},
+    {"localData", BaseDirectory::local_data},
+    {"document", BaseDirectory::document},
+    {"download", BaseDirectory::download},
+    {"picture", BaseDirectory::picture},
+    {"public", BaseDirectory::public_share},
+    {"video", BaseDirectory::video},
+    {"resource", BaseDirectory::resource},
+    {"temp", BaseDirectory::temp},
+    {"appConfig", BaseDirectory::app_config},
+    {"appData", BaseDirectory::app_data},
+    {"appLocalData", BaseDirectory::app_local_data},
+    {"appCache", BaseDirectory::app_cache},
+    {"appLog", BaseDirectory::app_log},
+    {"desktop", BaseDirectory::desktop},
+    {"executable", BaseDirectory::executable},
+    {"font", BaseDirectory::font},
+    {"home", BaseDirectory::home},
+    {"runtime", BaseDirectory::runtime},
+    {"template", BaseDirectory::template_dir},
+}};
+
+std::string text(const fs::path& path) {
+    auto out = path.generic_string();
+    return out.empty() ? std::string(".") : out;
+}
+
+// A path without its trailing separators (the root keeps its own).
+fs::path trimmed(std::string_view path) {
+    std::string out(path);
+    while (out.size() > 1 && out.back() == '/') {
+        out.pop_back();
+    }
+    return fs::path(out);
+}
+
+// Joins with one separator between non-empty parts, then folds "." and "..".
+fs::path joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& part : parts) {
+        if (part.empty()) {
+            continue;
+        }
+        if (!out.empty() && out.back() != '/') {
+            out += '/';
+        }
+        out += part;
+    }
+    return fs::path(out).lexically_normal();
+}
+
+Result<Json> with_path(CommandContext& c, Json (*f)(std::string_view)) {
+    auto path = c.args.string("path");
+    if (!path) {
+        return path.error();
+    }
+    return reply(f(*path));
+}
+
+const std::array<PluginCommand, 8> k_commands{{
+    {"resolve_directory",
+     [](CommandContext& c) -> Result<Json> {
+         auto name = c.args.string("directory");
+         if (!name) {
+             return name.error();
+         }
+         auto known = std::find_if(k_directories.begin(), k_directories.end(),
+                                   [&](const auto& entry) { return entry.first == *name; });
+         if (known == k_directories.end()) {
+             return failure("unknown directory `" + std::string(*name) + "`");
+         }
+         auto path = c.args.optional_string("path");
+         if (!path) {
+             return path.error();
+         }
+         auto base = c.env.runtime().base_directory(known->second);
+         if (!base) {
+             return failure("the " + std::string(*name) + " directory is not known on this system");
+         }
+         if (*path && !(*path)->empty()) {
+             return reply(text((*base / fs::path(std::string(**path))).lexically_normal()));
+         }
+         return reply(text(*base));
+     }},
+    {"resolve",
+     [](CommandContext& c) -> Result<Json> {
+         auto paths = c.args.strings("paths");
+         if (!paths) {
+             return paths.error();
+         }
+         std::error_code ec;
+         auto cwd = fs::current_path(ec);
+         if (ec) {
+             return failure("the current directory is unknown: " + ec.message());
+         }
+         fs::path out = cwd;
+         for (const auto& part : *paths) {
+             if (!part.empty()) {
+                 out /= fs::path(part);
+             }
+         }
+         auto normal = trimmed(out.lexically_normal().generic_string());
+         return reply(text(normal));
+     }},
+    {"normalize",
+     [](CommandContext& c) {
+         return with_path(c, [](std::string_view p) {
+             return Json(text(fs::path(std::string(p)).lexically_normal()));
+         });
+     }},
+    {"join",
+     [](CommandContext& c) -> Result<Json> {
+         auto paths = c.args.strings("paths");
+         if (!paths) {
+             return paths.error();
+         }
+         return reply(text(joined(*paths)));
+     }},
+    {"dirname",
+     [](CommandContext& c) {
+         return with_path(c,
+                          [](std::string_view p) { return Json(text(trimmed(p).parent_path())); });
+     }},
+    {"extname",
+     [](CommandContext& c) {
+         return with_path(c, [](std::string_view p) {
+             auto extension = trimmed(p).filename().extension().string();
+             return Json(extension.empty() ? extension : extension.substr(1));
+         });
+     }},
+    {"basename",
+     [](CommandContext& c) -> Result<Json> {
+         auto path = c.args.string("path");
+         if (!path) {
+             return path.error();
+         }
+         auto ext = c.args.optional_string("ext");
+         if (!ext) {
+             return ext.error();
+         }
+         auto name = trimmed(*path).filename().string();
+         if (*ext && !(*ext)->empty() && name.size() > (*ext)->size() && name.ends_with(**ext)) {
+             name.resize(name.size() - (*ext)->size());
+         }
+         return reply(name);
+     }},
+    {"is_absolute",
+     [](CommandContext& c) {
+         return with_path(
+             c, [](std::string_view p) { return Json(fs::path(std::string(p)).is_absolute()); });
+     }},
+}};
+
+class PathPlugin final : public Plugin {
+public:
+    std::string_view name() const override { return "path"; }
+    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
+        return run_command(k_commands, command, call, env);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> make_path_plugin() {
+    return std::make_unique<PathPlugin>();
+}
+
+}  // namespace frelt

@@ -1,0 +1,54 @@
+#include "png_decode.hpp"
+
+#include <png.h>
+
+#include <cstring>
+#include <string>
+
+namespace frelt {
+namespace {
+
+// The simplified libpng reader, released however the decode ends.
+class PngReader {
+public:
+    PngReader() {
+        std::memset(&m_image, 0, sizeof(m_image));
+        m_image.version = PNG_IMAGE_VERSION;
+    }
+    ~PngReader() { png_image_free(&m_image); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    png_image& image() { return m_image; }
+
+private:
+    png_image m_image;
+};
+
+}  // namespace
+
+Result<RgbaImage> decode_png(std::span<const std::uint8_t> file) {
+    static constexpr std::uint8_t k_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (file.size() < sizeof(k_signature) ||
+        std::memcmp(file.data(), k_signature, sizeof(k_signature)) != 0) {
+        return Error{"not a PNG image"};
+    }
+    PngReader reader;
+    auto& image = reader.image();
+    if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
+        return Error{std::string("not a readable PNG image: ") + image.message};
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::uint64_t bytes = std::uint64_t{image.width} * image.height * 4;
+    if (bytes == 0 || bytes > k_max_image_bytes) {
+        return Error{"the image is " + std::to_string(image.width) + " x " +
+                     std::to_string(image.height) + " pixels, more than the host accepts"};
+    }
+    RgbaImage out{image.width, image.height, std::vector<std::uint8_t>(bytes)};
+    if (png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) == 0) {
+        return Error{std::string("not a readable PNG image: ") + image.message};
+    }
+    return out;
+}
+
+}  // namespace frelt

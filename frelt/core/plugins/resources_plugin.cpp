@@ -1,0 +1,39 @@
+// plugin:resources|close {"rid"}: lets go of a resource a page held (an image).
+
+#include <array>
+
+#include "command_table.hpp"
+#include "core_plugin_parts.hpp"
+
+namespace frelt {
+namespace {
+
+const std::array<PluginCommand, 1> k_commands{{
+    {"close",
+     [](CommandContext& c) -> Result<Json> {
+         auto rid = c.args.u32("rid");
+         if (!rid) {
+             return rid.error();
+         }
+         if (!c.env.resources().close(*rid)) {
+             return failure("there is no resource with the id " + std::to_string(*rid));
+         }
+         return reply(nullptr);
+     }},
+}};
+
+class ResourcesPlugin final : public Plugin {
+public:
+    std::string_view name() const override { return "resources"; }
+    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
+        return run_command(k_commands, command, call, env);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> make_resources_plugin() {
+    return std::make_unique<ResourcesPlugin>();
+}
+
+}  // namespace frelt

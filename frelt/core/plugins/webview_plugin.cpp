@@ -1,0 +1,69 @@
+// plugin:webview|...: each window has one web view with the window's label.
+//   get_all_webviews -> [{"label", "windowLabel"}]
+//   webview_position / webview_size {"label"?} -> the web view's place in its window
+
+#include <array>
+
+#include "command_table.hpp"
+#include "core_plugin_parts.hpp"
+#include "window_json.hpp"
+
+namespace frelt {
+namespace {
+
+Result<WindowState> webview_state(CommandContext& c) {
+    auto label = c.args.optional_string("label");
+    if (!label) {
+        return label.error();
+    }
+    std::string_view wanted = label->value_or(c.call.source.webview_label);
+    auto* window = find_window(c.env.runtime(), wanted);
+    if (window == nullptr) {
+        return Error{"there is no web view labelled `" + std::string(wanted) + "`"};
+    }
+    return window->state();
+}
+
+const std::array<PluginCommand, 3> k_commands{{
+    {"get_all_webviews",
+     [](CommandContext& c) {
+         Json list = Json::array();
+         for (auto* window : c.env.runtime().windows()) {
+             list.push_back({{"label", window->label()}, {"windowLabel", window->label()}});
+         }
+         return reply(std::move(list));
+     }},
+    {"webview_position",
+     [](CommandContext& c) -> Result<Json> {
+         auto state = webview_state(c);
+         if (!state) {
+             return state.error();
+         }
+         return reply(to_json(state->webview_position));
+     }},
+    {"webview_size",
+     [](CommandContext& c) -> Result<Json> {
+         auto state = webview_state(c);
+         if (!state) {
+             return state.error();
+         }
+         return reply(to_json(state->webview_size));
+     }},
+}};
+
+// internal_toggle_devtools is deliberately absent: there are no developer tools.
+class WebviewPlugin final : public Plugin {
+public:
+    std::string_view name() const override { return "webview"; }
+    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
+        return run_command(k_commands, command, call, env);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> make_webview_plugin() {
+    return std::make_unique<WebviewPlugin>();
+}
+
+}  // namespace frelt
