@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+#include "../core/host.hpp"
+#include "glib_handles.hpp"
+
+namespace frelt::gtk {
+
+// The shell's own handling of files dragged onto a web view. It takes the drop
+// away from the web view (so a dropped file is never opened or navigated to)
+// and reports the drag to the page as four events: drag-enter with the paths
+// and position, drag-over with the position, drag-drop with the paths and
+// position, drag-leave.
+class DropHandler {
+public:
+    DropHandler(Host& host, GtkWidget* view, std::string label);
+    DropHandler(const DropHandler&) = delete;
+    DropHandler& operator=(const DropHandler&) = delete;
+    ~DropHandler();
+
+private:
+    enum class Stage { outside, entering, inside, dropping };
+
+    static gboolean on_motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                              guint time, gpointer self);
+    static void on_leave(GtkWidget* widget, GdkDragContext* context, guint time, gpointer self);
+    static gboolean on_drop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time,
+                            gpointer self);
+    static void on_data(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                        GtkSelectionData* data, guint info, guint time, gpointer self);
+    static gboolean on_leave_settled(gpointer self);
+
+    Json position(gint x, gint y) const;
+    void emit(std::string_view event, Json payload);
+
+    Host& m_host;
+    GtkWidget* m_view;
+    std::string m_label;
+    Stage m_stage = Stage::outside;
+    gint m_x = 0;
+    gint m_y = 0;
+    GSourceId m_pending_leave;
+    std::vector<gulong> m_signals;
+};
+
+}  // namespace frelt::gtk

@@ -1,0 +1,330 @@
+#include "gtk_runtime.hpp"
+
+#include <gio/gio.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <utility>
+
+#include "web_context.hpp"
+
+namespace frelt::gtk {
+
+namespace {
+
+// An unrecoverable start-up failure ends the process with this status.
+constexpr int k_fatal_status = 101;
+
+std::optional<std::filesystem::path> from_glib(const char* dir) {
+    if (dir == nullptr || *dir == '\0') {
+        return std::nullopt;
+    }
+    return std::filesystem::path(dir);
+}
+
+std::optional<std::filesystem::path> special(GUserDirectory dir) {
+    return from_glib(g_get_user_special_dir(dir));
+}
+
+std::optional<std::filesystem::path> executable_dir() {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return std::nullopt;
+    }
+    return path.parent_path();
+}
+
+Result<void> spawn_with(std::string_view program, std::string_view argument) {
+    std::string program_text(program);
+    std::string argument_text(argument);
+    // One argument each, never through a shell.
+    std::array<gchar*, 3> argv{program_text.data(), argument_text.data(), nullptr};
+    GErrorPtr error;
+    if (g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
+                      error.out()) == FALSE) {
+        return Error{"cannot start " + program_text + ": " + error.message()};
+    }
+    return {};
+}
+
+Result<void> launch_default(const std::string& uri) {
+    GErrorPtr error;
+    if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, error.out()) == FALSE) {
+        return Error{"cannot open " + uri + ": " + error.message()};
+    }
+    return {};
+}
+
+Result<std::string> file_uri(const std::filesystem::path& path) {
+    auto absolute = std::filesystem::absolute(path);
+    GErrorPtr error;
+    GCharPtr uri(g_filename_to_uri(absolute.c_str(), nullptr, error.out()));
+    if (!uri) {
+        return Error{"cannot make an address of " + path.string() + ": " + error.message()};
+    }
+    return std::string(uri.get());
+}
+
+}  // namespace
+
+GtkRuntime::GtkRuntime() = default;
+
+GtkRuntime::~GtkRuntime() {
+    m_closed.clear();
+    m_windows.clear();
+}
+
+int GtkRuntime::run(Host& host) {
+    m_host = &host;
+    if (gtk_init_check(nullptr, nullptr) == FALSE) {
+        std::cerr << "frelt: cannot open the display\n";
+        return k_fatal_status;
+    }
+    m_loop = std::make_unique<MainLoop>();
+    m_server = LoopbackServer::start([this](std::string_view url) { return m_host->serve(url); });
+    // The host creates its windows once the loop runs.
+    g_idle_add(&GtkRuntime::on_ready, this);
+    m_loop->run();
+    return m_exit_code;
+}
+
+gboolean GtkRuntime::on_ready(gpointer self) {
+    static_cast<GtkRuntime*>(self)->m_host->on_ready();
+    return G_SOURCE_REMOVE;
+}
+
+Result<void> GtkRuntime::create_window(const WindowConfig& config) {
+    if (m_host == nullptr) {
+        return Error{"the event loop has not started"};
+    }
+    if (!m_server) {
+        return Error{"cannot serve the app-local origin: " + m_server.error().message};
+    }
+    for (const auto& window : m_windows) {
+        if (window->label() == config.label) {
+            return Error{"a window labelled `" + config.label + "` already exists"};
+        }
+    }
+    if (!m_web_context) {
+        m_web_context = make_web_context(m_host->context().config.identifier);
+    }
+    auto window = std::make_unique<GtkWebviewWindow>(*this, *m_host, config, m_web_context.get());
+    auto url = m_host->start_url(config);
+    m_windows.push_back(std::move(window));
+    m_windows.back()->open(url);
+    return {};
+}
+
+void GtkRuntime::window_destroyed(GtkWebviewWindow& window) {
+    auto found = std::find_if(m_windows.begin(), m_windows.end(),
+                              [&](const auto& owned) { return owned.get() == &window; });
+    if (found == m_windows.end()) {
+        return;
+    }
+    // This runs inside the window's own destroy signal: free it a turn later.
+    m_closed.push_back(std::move(*found));
+    m_windows.erase(found);
+    if (!m_release_closed) {
+        m_release_closed = GSourceId(g_idle_add(&GtkRuntime::on_release_closed, this));
+    }
+    if (m_windows.empty()) {
+        // The last window is gone: the application ends with status 0.
+        m_exit_code = 0;
+        m_loop->quit();
+    }
+}
+
+gboolean GtkRuntime::on_release_closed(gpointer self) {
+    auto& runtime = *static_cast<GtkRuntime*>(self);
+    runtime.m_release_closed.forget();
+    runtime.m_closed.clear();
+    return G_SOURCE_REMOVE;
+}
+
+std::string GtkRuntime::origin() const {
+    return m_server ? m_server.value()->origin() : std::string();
+}
+
+std::vector<RuntimeWindow*> GtkRuntime::windows() {
+    std::vector<RuntimeWindow*> windows;
+    windows.reserve(m_windows.size());
+    for (auto& window : m_windows) {
+        windows.push_back(window.get());
+    }
+    return windows;
+}
+
+std::vector<Monitor> GtkRuntime::monitors() const {
+    std::vector<Monitor> monitors;
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) {
+        return monitors;
+    }
+    const int count = gdk_display_get_n_monitors(display);
+    for (int i = 0; i < count; ++i) {
+        monitors.push_back(describe_monitor(gdk_display_get_monitor(display, i)));
+    }
+    return monitors;
+}
+
+std::optional<Monitor> GtkRuntime::primary_monitor() const {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display != nullptr ? gdk_display_get_primary_monitor(display) : nullptr;
+    if (monitor == nullptr && display != nullptr && gdk_display_get_n_monitors(display) > 0) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    if (monitor == nullptr) {
+        return std::nullopt;
+    }
+    return describe_monitor(monitor);
+}
+
+PhysicalPosition GtkRuntime::cursor_position() const {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) {
+        return {};
+    }
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    if (pointer == nullptr) {
+        return {};
+    }
+    int x = 0;
+    int y = 0;
+    GdkScreen* screen = nullptr;
+    gdk_device_get_position(pointer, &screen, &x, &y);
+    GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, x, y);
+    const int scale = monitor != nullptr ? gdk_monitor_get_scale_factor(monitor) : 1;
+    return {x * scale, y * scale};
+}
+
+std::optional<std::filesystem::path> GtkRuntime::base_directory(BaseDirectory kind) const {
+    const auto identifier = m_host != nullptr ? m_host->context().config.identifier : std::string();
+    auto app_dir = [&](const char* base) -> std::optional<std::filesystem::path> {
+        auto dir = from_glib(base);
+        if (!dir || identifier.empty()) {
+            return std::nullopt;
+        }
+        return *dir / identifier;
+    };
+    switch (kind) {
+        case BaseDirectory::audio:
+            return special(G_USER_DIRECTORY_MUSIC);
+        case BaseDirectory::cache:
+            return from_glib(g_get_user_cache_dir());
+        case BaseDirectory::config:
+            return from_glib(g_get_user_config_dir());
+        case BaseDirectory::data:
+        case BaseDirectory::local_data:
+            return from_glib(g_get_user_data_dir());
+        case BaseDirectory::document:
+            return special(G_USER_DIRECTORY_DOCUMENTS);
+        case BaseDirectory::download:
+            return special(G_USER_DIRECTORY_DOWNLOAD);
+        case BaseDirectory::picture:
+            return special(G_USER_DIRECTORY_PICTURES);
+        case BaseDirectory::public_share:
+            return special(G_USER_DIRECTORY_PUBLIC_SHARE);
+        case BaseDirectory::video:
+            return special(G_USER_DIRECTORY_VIDEOS);
+        case BaseDirectory::desktop:
+            return special(G_USER_DIRECTORY_DESKTOP);
+        case BaseDirectory::template_dir:
+            return special(G_USER_DIRECTORY_TEMPLATES);
+        case BaseDirectory::resource:
+        case BaseDirectory::executable:
+            return executable_dir();
+        case BaseDirectory::temp:
+            return from_glib(g_get_tmp_dir());
+        case BaseDirectory::app_config:
+            return app_dir(g_get_user_config_dir());
+        case BaseDirectory::app_data:
+        case BaseDirectory::app_local_data:
+            return app_dir(g_get_user_data_dir());
+        case BaseDirectory::app_cache:
+            return app_dir(g_get_user_cache_dir());
+        case BaseDirectory::app_log: {
+            auto dir = app_dir(g_get_user_data_dir());
+            return dir ? std::optional(*dir / "logs") : std::nullopt;
+        }
+        case BaseDirectory::font: {
+            auto dir = from_glib(g_get_user_data_dir());
+            return dir ? std::optional(*dir / "fonts") : std::nullopt;
+        }
+        case BaseDirectory::home:
+            return from_glib(g_get_home_dir());
+        case BaseDirectory::runtime:
+            return from_glib(g_get_user_runtime_dir());
+    }
+    return std::nullopt;
+}
+
+Result<void> GtkRuntime::open_url(std::string_view url, std::optional<std::string_view> with) {
+    if (with) {
+        return spawn_with(*with, url);
+    }
+    return launch_default(std::string(url));
+}
+
+Result<void> GtkRuntime::open_path(const std::filesystem::path& path,
+                                   std::optional<std::string_view> with) {
+    if (with) {
+        return spawn_with(*with, path.string());
+    }
+    auto uri = file_uri(path);
+    if (!uri) {
+        return uri.error();
+    }
+    return launch_default(*uri);
+}
+
+Result<void> GtkRuntime::reveal_items(std::span<const std::filesystem::path> paths) {
+    if (paths.empty()) {
+        return {};
+    }
+    // The file manager shows the items selected in their folder; without one
+    // on the session bus, the first item's folder is opened instead.
+    GVariantBuilder uris;
+    g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
+    for (const auto& path : paths) {
+        auto uri = file_uri(path);
+        if (!uri) {
+            g_variant_builder_clear(&uris);
+            return uri.error();
+        }
+        g_variant_builder_add(&uris, "s", uri->c_str());
+    }
+    GErrorPtr error;
+    auto bus =
+        GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    if (bus) {
+        GVariant* result = g_dbus_connection_call_sync(
+            bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+            "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &uris, ""), nullptr,
+            G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, error.out());
+        if (result != nullptr) {
+            g_variant_unref(result);
+            return {};
+        }
+    } else {
+        g_variant_builder_clear(&uris);
+    }
+    auto folder = file_uri(std::filesystem::absolute(paths.front()).parent_path());
+    if (!folder) {
+        return folder.error();
+    }
+    return launch_default(*folder);
+}
+
+}  // namespace frelt::gtk
+
+namespace frelt {
+
+std::unique_ptr<Runtime> make_runtime() {
+    return std::make_unique<gtk::GtkRuntime>();
+}
+
+}  // namespace frelt

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <glib.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <vector>
+
+#include "../core/host.hpp"
+#include "../core/runtime.hpp"
+#include "glib_handles.hpp"
+#include "gobject_ptr.hpp"
+#include "gtk_window.hpp"
+#include "loopback_server.hpp"
+
+namespace frelt::gtk {
+
+// The GTK 3 + WebKitGTK backend: the GTK main loop, top-level windows with one
+// web view each, and the app-local origin on a loopback HTTP server.
+class GtkRuntime final : public Runtime {
+public:
+    GtkRuntime();
+    GtkRuntime(const GtkRuntime&) = delete;
+    GtkRuntime& operator=(const GtkRuntime&) = delete;
+    ~GtkRuntime() override;
+
+    int run(Host& host) override;
+    Result<void> create_window(const WindowConfig& config) override;
+    std::string origin() const override;
+    std::vector<RuntimeWindow*> windows() override;
+    std::vector<Monitor> monitors() const override;
+    std::optional<Monitor> primary_monitor() const override;
+    PhysicalPosition cursor_position() const override;
+    std::optional<std::filesystem::path> base_directory(BaseDirectory kind) const override;
+    Result<void> open_url(std::string_view url, std::optional<std::string_view> with) override;
+    Result<void> open_path(const std::filesystem::path& path,
+                           std::optional<std::string_view> with) override;
+    Result<void> reveal_items(std::span<const std::filesystem::path> paths) override;
+
+    // A window's toplevel was destroyed. With no window left the loop ends.
+    void window_destroyed(GtkWebviewWindow& window);
+
+private:
+    static gboolean on_ready(gpointer self);
+    static gboolean on_release_closed(gpointer self);
+
+    Host* m_host = nullptr;
+    std::unique_ptr<MainLoop> m_loop;
+    int m_exit_code = 0;
+    Result<std::unique_ptr<LoopbackServer>> m_server{Error{"the event loop has not started"}};
+    GObjectPtr<WebKitWebContext> m_web_context;
+    std::vector<std::unique_ptr<GtkWebviewWindow>> m_windows;
+    // Windows destroyed during a signal of their own, freed on the next turn.
+    std::vector<std::unique_ptr<GtkWebviewWindow>> m_closed;
+    GSourceId m_release_closed;
+};
+
+}  // namespace frelt::gtk

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+#include "../core/host.hpp"
+#include "../core/runtime.hpp"
+#include "drop_handler.hpp"
+#include "gobject_ptr.hpp"
+#include "webview_bridge.hpp"
+
+namespace frelt::gtk {
+
+class GtkRuntime;
+
+// One top-level window with the web view that fills it.
+class GtkWebviewWindow final : public RuntimeWindow {
+public:
+    GtkWebviewWindow(GtkRuntime& runtime, Host& host, const WindowConfig& config,
+                     WebKitWebContext* context);
+    GtkWebviewWindow(const GtkWebviewWindow&) = delete;
+    GtkWebviewWindow& operator=(const GtkWebviewWindow&) = delete;
+    ~GtkWebviewWindow() override;
+
+    std::string_view label() const override { return m_label; }
+    WindowState state() const override;
+    std::optional<Monitor> current_monitor() const override;
+    void toggle_maximize() override;
+    void eval_script(std::string_view script) override;
+
+    // Shows the window and loads the web view's start address.
+    void open(const std::string& url);
+
+private:
+    static void on_destroy(GtkWidget* widget, gpointer self);
+    static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self);
+
+    GtkRuntime& m_runtime;
+    std::string m_label;
+    bool m_visible = true;
+    // The toplevel belongs to GTK until it is destroyed; the extra reference
+    // keeps the pointers valid for as long as this object needs them.
+    GObjectPtr<GtkWidget> m_window;
+    std::unique_ptr<WebviewBridge> m_bridge;
+    GObjectPtr<WebKitWebView> m_view_ref;
+    WebKitWebView* m_view = nullptr;
+    std::unique_ptr<DropHandler> m_drops;
+    gulong m_destroy_signal = 0;
+};
+
+// A monitor as the shell describes it, in physical pixels.
+Monitor describe_monitor(GdkMonitor* monitor);
+
+}  // namespace frelt::gtk

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <libsoup/soup.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "../core/http_response.hpp"
+#include "../core/result.hpp"
+#include "gobject_ptr.hpp"
+
+namespace frelt::gtk {
+
+// The app-local origin: an HTTP server on 127.0.0.1 at a port the system picks,
+// one per process, on the GTK main loop. Every request whose Host header names
+// this origin is answered by the request handler and by nothing else; any other
+// Host is refused, so a page of another origin that resolves to the loopback
+// address cannot pass itself off as this one.
+class LoopbackServer {
+public:
+    using Handler = std::function<HttpResponse(std::string_view url)>;
+
+    static Result<std::unique_ptr<LoopbackServer>> start(Handler handler);
+
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+    ~LoopbackServer();
+
+    // "http://127.0.0.1:PORT", without a trailing "/".
+    const std::string& origin() const { return m_origin; }
+    std::uint16_t port() const { return m_port; }
+
+private:
+    explicit LoopbackServer(Handler handler);
+
+    static void on_request(SoupServer* server, SoupServerMessage* message, const char* path,
+                           GHashTable* query, gpointer self);
+    void answer(SoupServerMessage* message);
+
+    Handler m_handler;
+    GObjectPtr<SoupServer> m_server;
+    std::string m_host;  // the Host header this origin's requests carry
+    std::string m_origin;
+    std::uint16_t m_port = 0;
+};
+
+}  // namespace frelt::gtk

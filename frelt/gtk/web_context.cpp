@@ -1,0 +1,67 @@
+#include "web_context.hpp"
+
+#include <iostream>
+#include <string>
+
+#include "glib_handles.hpp"
+
+namespace frelt::gtk {
+
+namespace {
+
+// The web content sandbox is built with bubblewrap. Where bubblewrap is
+// missing or cannot create its namespaces (some containers forbid them), the
+// web process would not start at all; a trial run of the same kind of sandbox
+// tells the two cases apart before any web process is launched.
+bool sandbox_can_start(std::string& why) {
+    GCharPtr bwrap(g_find_program_in_path("bwrap"));
+    if (!bwrap) {
+        why = "bubblewrap (bwrap) is not installed";
+        return false;
+    }
+    const char* argv[] = {bwrap.get(), "--unshare-all", "--die-with-parent", "--ro-bind", "/", "/",
+                          "true",      nullptr};
+    gint status = 0;
+    GErrorPtr error;
+    gchar* stderr_text = nullptr;
+    bool ran =
+        g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr,  // NOLINT: GLib's signature
+                     static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL), nullptr, nullptr,
+                     nullptr, &stderr_text, &status, error.out()) != FALSE;
+    GCharPtr err_text(stderr_text);
+    if (!ran) {
+        why = "bubblewrap cannot be run: " + error.message();
+        return false;
+    }
+    if (!g_spawn_check_wait_status(status, nullptr)) {
+        std::string detail = err_text ? err_text.get() : "";
+        while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) {
+            detail.pop_back();
+        }
+        why = "bubblewrap cannot create a sandbox" + (detail.empty() ? "" : ": " + detail);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+GObjectPtr<WebKitWebContext> make_web_context(std::string_view identifier) {
+    std::string name(identifier);
+    GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
+    GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), name.c_str(), nullptr));
+    auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+        "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
+    auto context = GObjectPtr<WebKitWebContext>::adopt(
+        webkit_web_context_new_with_website_data_manager(manager.get()));
+
+    std::string why;
+    if (sandbox_can_start(why)) {
+        webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
+    } else {
+        std::cerr << "frelt: running web content without a sandbox: " << why << '\n';
+    }
+    return context;
+}
+
+}  // namespace frelt::gtk

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <string_view>
+
+#include "gobject_ptr.hpp"
+
+namespace frelt::gtk {
+
+// The web context all of an application's web views share: its profile under
+// the user's data and cache folders, named after the application identifier,
+// and the web content processes in the sandbox when it can start here.
+GObjectPtr<WebKitWebContext> make_web_context(std::string_view identifier);
+
+}  // namespace frelt::gtk

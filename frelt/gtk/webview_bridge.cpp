@@ -1,0 +1,116 @@
+#include "webview_bridge.hpp"
+
+#include <utility>
+
+#include "glib_handles.hpp"
+#include "gtk_scripts.hpp"
+#include "webkit_handles.hpp"
+
+namespace frelt::gtk {
+
+namespace {
+
+// The handler's name; the isolated world's script posts to
+// window.webkit.messageHandlers.frelt.
+constexpr const char* k_handler = "frelt";
+constexpr const char* k_world = "frelt-bridge";
+
+void add_script(WebKitUserContentManager* manager, std::string_view source,
+                WebKitUserContentInjectedFrames frames, const char* world) {
+    std::string text(source);
+    auto script = UserScriptRef::adopt(
+        world == nullptr
+            ? webkit_user_script_new(text.c_str(), frames,
+                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr)
+            : webkit_user_script_new_for_world(text.c_str(), frames,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
+                                               nullptr, nullptr));
+    webkit_user_content_manager_add_script(manager, script.get());
+}
+
+}  // namespace
+
+// A call the host has not answered yet. The answer sink holds it; the bridge
+// only watches it, to answer with an error if the web view goes away first.
+struct WebviewBridge::PendingCall {
+    ScriptMessageReplyRef reply;
+    GObjectPtr<JSCContext> context;
+
+    void answer(const InvokeAnswer& answer) {
+        if (!reply) {
+            return;
+        }
+        const char* kind = answer.kind == InvokeAnswer::Kind::reply ? "reply" : "error";
+        auto result =
+            GObjectPtr<JSCValue>::adopt(jsc_value_new_object(context.get(), nullptr, nullptr));
+        auto kind_value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(context.get(), kind));
+        auto payload = GObjectPtr<JSCValue>::adopt(
+            jsc_value_new_string(context.get(), answer.payload.c_str()));
+        jsc_value_object_set_property(result.get(), "kind", kind_value.get());
+        jsc_value_object_set_property(result.get(), "payload", payload.get());
+        webkit_script_message_reply_return_value(reply.get(), result.get());
+        reply.reset();
+        context.reset();
+    }
+};
+
+WebviewBridge::WebviewBridge(Host& host, std::string label)
+    : m_host(host),
+      m_label(std::move(label)),
+      m_manager(GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new())) {
+    auto* manager = m_manager.get();
+    // The transport comes first: the bridge script builds on it.
+    add_script(manager, scripts::page_transport(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, nullptr);
+    for (const auto& script : m_host.init_scripts(m_label)) {
+        add_script(manager, script.source,
+                   script.frames == ScriptFrames::main_only ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
+                                                            : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                   nullptr);
+    }
+    add_script(manager, scripts::isolated_bridge(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, k_world);
+
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, k_handler,
+                                                                           k_world);
+    std::string signal = std::string("script-message-with-reply-received::") + k_handler;
+    m_signal =
+        g_signal_connect(manager, signal.c_str(), G_CALLBACK(&WebviewBridge::on_message), this);
+}
+
+WebviewBridge::~WebviewBridge() {
+    g_signal_handler_disconnect(m_manager.get(), m_signal);
+    webkit_user_content_manager_unregister_script_message_handler_in_world(m_manager.get(),
+                                                                           k_handler, k_world);
+    for (const auto& weak : m_pending) {
+        if (auto call = weak.lock()) {
+            call->answer({InvokeAnswer::Kind::error, "the web view was closed"});
+        }
+    }
+}
+
+gboolean WebviewBridge::on_message(WebKitUserContentManager* /*manager*/, JSCValue* value,
+                                   WebKitScriptMessageReply* reply, gpointer self) {
+    static_cast<WebviewBridge*>(self)->receive(value, reply);
+    return TRUE;
+}
+
+void WebviewBridge::receive(JSCValue* value, WebKitScriptMessageReply* reply) {
+    std::erase_if(m_pending, [](const auto& weak) { return weak.expired(); });
+
+    auto call = std::make_shared<PendingCall>();
+    call->reply = ScriptMessageReplyRef::retain(reply);
+    call->context = GObjectPtr<JSCContext>::retain(jsc_value_get_context(value));
+    if (!jsc_value_is_string(value)) {
+        call->answer({InvokeAnswer::Kind::error, "malformed command call"});
+        return;
+    }
+    GCharPtr text(jsc_value_to_string(value));
+    std::string message(text ? text.get() : "");
+
+    const char* uri = m_view != nullptr ? webkit_web_view_get_uri(m_view) : nullptr;
+    CallSource source{uri != nullptr ? uri : "", m_label, m_label};
+    m_pending.push_back(call);
+    m_host.invoke(message, std::move(source),
+                  [call](const InvokeAnswer& answer) { call->answer(answer); });
+}
+
+}  // namespace frelt::gtk

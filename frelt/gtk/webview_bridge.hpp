@@ -1,0 +1,51 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../core/host.hpp"
+#include "gobject_ptr.hpp"
+
+namespace frelt::gtk {
+
+// The command bridge of one web view. The message handler with reply is
+// registered for a script world of its own that only the top frame gets, so no
+// iframe and no script of the page's world can post to it; the page world's
+// transport reaches it through DOM events. The sender is taken from the web
+// view (its current address and the window's label), never from the message,
+// and every message is answered exactly once: by the host, or with an error
+// when the web view goes away first.
+class WebviewBridge {
+public:
+    WebviewBridge(Host& host, std::string label);
+    WebviewBridge(const WebviewBridge&) = delete;
+    WebviewBridge& operator=(const WebviewBridge&) = delete;
+    ~WebviewBridge();
+
+    // The content manager to create the web view with: transport, the host's
+    // scripts in its order, and the handler's own world.
+    WebKitUserContentManager* content_manager() const { return m_manager.get(); }
+
+    // The web view whose address names the sender of each call.
+    void attach(WebKitWebView* view) { m_view = view; }
+
+    struct PendingCall;
+
+private:
+    static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value,
+                               WebKitScriptMessageReply* reply, gpointer self);
+    void receive(JSCValue* value, WebKitScriptMessageReply* reply);
+
+    Host& m_host;
+    std::string m_label;
+    GObjectPtr<WebKitUserContentManager> m_manager;
+    WebKitWebView* m_view = nullptr;
+    gulong m_signal = 0;
+    std::vector<std::weak_ptr<PendingCall>> m_pending;
+};
+
+}  // namespace frelt::gtk

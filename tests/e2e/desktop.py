@@ -1,0 +1,220 @@
+"""A throw-away desktop for end-to-end tests: Xvfb on a free display, openbox
+(so a window can be closed the way a user closes it), a D-Bus session bus and a
+PulseAudio server with a null sink whose monitor can be recorded.
+
+Every Desktop has its own display number, runtime folder and home, so tests
+may run side by side; everything it starts is stopped on close().
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+NEEDED = ["Xvfb", "openbox", "dbus-daemon", "pulseaudio", "pactl", "parec", "xdotool",
+          "import", "sox"]
+
+
+def missing_tools(extra=()):
+    return [tool for tool in list(NEEDED) + list(extra) if shutil.which(tool) is None]
+
+
+def skip_if_missing(extra=()):
+    """Exits with CTest's skip status when a needed program is not installed."""
+    missing = missing_tools(extra)
+    if missing:
+        print("SKIP: not installed: " + ", ".join(missing))
+        sys.exit(77)
+
+
+class Desktop:
+    def __init__(self, width=1280, height=1024, audio=True):
+        self.root = tempfile.mkdtemp(prefix="frelt-e2e-")
+        self.processes = []
+        self.env = dict(os.environ)
+        for folder in ("home", "runtime", "data", "cache", "config"):
+            os.makedirs(os.path.join(self.root, folder), mode=0o700)
+        self.env.update({
+            "HOME": os.path.join(self.root, "home"),
+            "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
+            "XDG_DATA_HOME": os.path.join(self.root, "data"),
+            "XDG_CACHE_HOME": os.path.join(self.root, "cache"),
+            "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
+            "NO_AT_BRIDGE": "1",
+            "GTK_A11Y": "none",
+        })
+        self.env.pop("WAYLAND_DISPLAY", None)
+        try:
+            self._start_x(width, height)
+            self._start_dbus()
+            self._start("openbox", ["openbox", "--sm-disable"])
+            if audio:
+                self._start_pulse()
+            self._wait_for_window_manager()
+        except BaseException:
+            self.close()
+            raise
+
+    # -- set-up ---------------------------------------------------------------
+
+    def _start(self, name, argv, **kwargs):
+        process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                   stdout=kwargs.pop("stdout", subprocess.DEVNULL),
+                                   stderr=kwargs.pop("stderr", subprocess.DEVNULL),
+                                   start_new_session=True, **kwargs)
+        self.processes.append((name, process))
+        return process
+
+    def _start_x(self, width, height):
+        read_end, write_end = os.pipe()
+        self._start("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                             f"{width}x{height}x24", "-nolisten", "tcp", "-br", "-noreset"],
+                    pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n") and time.monotonic() < deadline:
+                chunk = pipe.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip():
+            raise RuntimeError("Xvfb did not report a display number")
+        self.display = ":" + number.decode().strip()
+        self.env["DISPLAY"] = self.display
+
+    def _start_dbus(self):
+        process = self._start("dbus-daemon", ["dbus-daemon", "--session", "--nofork",
+                                              "--print-address=1", "--nopidfile"],
+                              stdout=subprocess.PIPE)
+        address = process.stdout.readline().decode().strip()
+        if not address:
+            raise RuntimeError("the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def _start_pulse(self):
+        self.sink = "frelt_e2e"
+        self._start("pulseaudio", [
+            "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--disallow-exit",
+            "--use-pid-file=no", "--system=no",
+            "--load=module-native-protocol-unix",
+            f"--load=module-null-sink sink_name={self.sink}",
+            "--load=module-always-sink",
+        ])
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            if subprocess.run(["pactl", "info"], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                subprocess.run(["pactl", "set-default-sink", self.sink], env=self.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                return
+            time.sleep(0.1)
+        raise RuntimeError("PulseAudio did not start")
+
+    def _wait_for_window_manager(self):
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            found = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                   capture_output=True, text=True) if shutil.which("xprop") else None
+            if found is None:
+                time.sleep(1.0)
+                return
+            if "window id" in found.stdout:
+                return
+            time.sleep(0.1)
+        raise RuntimeError("openbox did not start")
+
+    # -- use ------------------------------------------------------------------
+
+    def spawn(self, argv, **kwargs):
+        """Starts a program on this desktop; it is stopped on close() if still running."""
+        return self._start(argv[0], argv, **kwargs)
+
+    def xdotool(self, *args, timeout=30):
+        result = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True,
+                                text=True, timeout=timeout)
+        if result.returncode != 0:
+            raise RuntimeError(f"xdotool {' '.join(map(str, args))}: {result.stderr.strip()}")
+        return result.stdout
+
+    def windows_named(self, title):
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                                env=self.env, capture_output=True, text=True)
+        return [line for line in result.stdout.split() if line]
+
+    def wait_for_window(self, title, count=1, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            windows = self.windows_named(title)
+            if len(windows) >= count:
+                return windows
+            time.sleep(0.1)
+        raise TimeoutError(f"no window titled {title!r} within {timeout} s")
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window's client area."""
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return (int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
+
+    def screenshot(self, window, path):
+        subprocess.run(["import", "-window", str(window), path], env=self.env, check=True,
+                       timeout=30, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+    def pixels(self, window):
+        """The window's pixels as (width, height, bytes of RGB rows)."""
+        out = subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"],
+                             env=self.env, check=True, timeout=30, capture_output=True).stdout
+        x, y, width, height = self.geometry(window)
+        if len(out) != width * height * 3:
+            # The capture may include the frame; trust its own size instead.
+            size = subprocess.run(["import", "-window", str(window), "-format", "%w %h", "info:"],
+                                  env=self.env, capture_output=True, text=True).stdout.split()
+            width, height = int(size[0]), int(size[1])
+        return width, height, out
+
+    def record(self, path):
+        """Starts recording the null sink's monitor to a WAV file."""
+        return self._start("parec", ["parec", "-d", f"{self.sink}.monitor",
+                                     "--file-format=wav", path])
+
+    def close(self):
+        for name, process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for name, process in reversed(self.processes):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                try:
+                    os.killpg(process.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                process.wait(timeout=5)
+            if process.stdout:
+                process.stdout.close()
+        self.processes = []
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def rms_of(wav_path):
+    """The RMS amplitude of a recording, as sox reports it."""
+    result = subprocess.run(["sox", wav_path, "-n", "stat"], capture_output=True, text=True)
+    for line in result.stderr.splitlines():
+        if line.startswith("RMS     amplitude"):
+            return float(line.split(":")[1])
+    raise RuntimeError("sox gave no RMS amplitude: " + result.stderr)
