@@ -40,12 +40,14 @@ async function stepBench(n) {
       const before = probe.handlerMs.collisionStart || 0;
       const calls = probe.handlerCalls.collisionStart || 0;
       const plays = probe.plays.length;
+      const playMs = probe.playMs;
       const start = performance.now();
       for (let i = 0; i < steps; i++) Matter.Engine.update(probe.engine, stepMs);
       const total = performance.now() - start;
       return {
         stepMs: total / steps,
         handlerShare: ((probe.handlerMs.collisionStart || 0) - before) / total,
+        playShare: (probe.playMs - playMs) / total,
         events: (probe.handlerCalls.collisionStart || 0) - calls,
         clones: probe.plays.length - plays,
       };
@@ -149,10 +151,11 @@ try {
   console.log(`page benchmark (${env.server.kind} server, Chromium ${await env.browser.version()}, headless)`);
   console.log('');
   console.log('engine step time, pipes in a brick pile (Engine.update at 1/60 s; handler = the page\'s collisionStart listener)');
-  console.log('pipes | settling 4 s: ms/step  handler  clones | at rest 10 s: ms/step  handler  events | moving');
+  console.log('(handler includes starting clones; "in play()" is the part of it spent inside the browser\'s play())');
+  console.log('pipes | settling 4 s: ms/step  handler  in play()  clones | at rest 10 s: ms/step  handler  events | moving');
   for (const n of [50, 200, 500]) {
     const r = await stepBench(n);
-    console.log(`${String(r.pipes).padStart(5)} | ${fmt(r.settling.stepMs).padStart(21)}  ${(fmt(100 * r.settling.handlerShare, 2) + '%').padStart(7)}  ${String(r.settling.clones).padStart(6)} | ${fmt(r.resting.stepMs).padStart(20)}  ${(fmt(100 * r.resting.handlerShare, 2) + '%').padStart(7)}  ${String(r.resting.events).padStart(6)} | ${r.moving}`);
+    console.log(`${String(r.pipes).padStart(5)} | ${fmt(r.settling.stepMs).padStart(21)}  ${(fmt(100 * r.settling.handlerShare, 2) + '%').padStart(7)}  ${(fmt(100 * r.settling.playShare, 2) + '%').padStart(9)}  ${String(r.settling.clones).padStart(6)} | ${fmt(r.resting.stepMs).padStart(20)}  ${(fmt(100 * r.resting.handlerShare, 2) + '%').padStart(7)}  ${String(r.resting.events).padStart(6)} | ${r.moving}`);
   }
   console.log('');
   const c = await craftedStorm();

@@ -26,6 +26,7 @@ function instrument() {
     playing: [],        // the elements whose 'playing' event has been dispatched (first time)
     handlerMs: {},      // time spent in the page's engine event handlers, by event name
     handlerCalls: {},
+    playMs: 0,          // time spent inside the browser's play()
   };
   window.__probe = probe;
 
@@ -45,7 +46,12 @@ function instrument() {
       at: performance.now(),
     });
     if (probe.playbackRate) this.playbackRate = probe.playbackRate;
-    return realPlay.apply(this, arguments);
+    const start = performance.now();
+    try {
+      return realPlay.apply(this, arguments);
+    } finally {
+      probe.playMs += performance.now() - start;
+    }
   };
   const realPause = HTMLMediaElement.prototype.pause;
   HTMLMediaElement.prototype.pause = function () {
