@@ -15,7 +15,7 @@ using HttpHeader = std::pair<std::string, std::string>;
 
 struct AssetRequestOptions {
     // Headers the configuration adds to every successful answer; sent first.
-    std::span<const HttpHeader> extra_headers;
+    std::span<const HttpHeader> extra_headers{};
     // Receives the fallback notes (debug) and a final miss (error). Without
     // one, nothing is formatted or written.
     const Logger* log = nullptr;

@@ -39,15 +39,16 @@ std::size_t prefix_length(std::string_view path) {
         is_separator(path[2])) {
         return 0;
     }
-    // Server, then the share name if there is one.
-    std::size_t end = 2;
-    for (int part = 0; part < 2 && end < path.size(); ++part) {
-        if (part == 1) {
-            ++end;  // the separator between server and share
+    auto component_end = [&](std::size_t from) {
+        while (from < path.size() && !is_separator(path[from])) {
+            ++from;
         }
-        while (end < path.size() && !is_separator(path[end])) {
-            ++end;
-        }
+        return from;
+    };
+    // The server, then the share name if there is one.
+    std::size_t end = component_end(2);
+    if (end + 1 < path.size() && !is_separator(path[end + 1])) {
+        end = component_end(end + 1);
     }
     return end;
 }
