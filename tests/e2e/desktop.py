@@ -61,10 +61,24 @@ class Desktop:
     # -- set-up ---------------------------------------------------------------
 
     def _start(self, name, argv, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
-                                   stdout=kwargs.pop("stdout", subprocess.DEVNULL),
-                                   stderr=kwargs.pop("stderr", subprocess.DEVNULL),
-                                   start_new_session=True, **kwargs)
+        """Starts a process in a session of its own. stdout and stderr may be
+        file paths; the child keeps its own handle, so ours is closed at once."""
+        opened = []
+
+        def stream(value):
+            if isinstance(value, str):
+                opened.append(open(value, "wb"))
+                return opened[-1]
+            return value
+
+        try:
+            process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                       stdout=stream(kwargs.pop("stdout", subprocess.DEVNULL)),
+                                       stderr=stream(kwargs.pop("stderr", subprocess.DEVNULL)),
+                                       start_new_session=True, **kwargs)
+        finally:
+            for f in opened:
+                f.close()
         self.processes.append((name, process))
         return process
 
@@ -179,9 +193,10 @@ class Desktop:
         return width, height, out
 
     def record(self, path):
-        """Starts recording the null sink's monitor to a WAV file."""
-        return self._start("parec", ["parec", "-d", f"{self.sink}.monitor",
-                                     "--file-format=wav", path])
+        """Starts recording the null sink's monitor: raw signed 16-bit mono samples."""
+        return self._start("parec", ["parec", "-d", f"{self.sink}.monitor", "--format=s16le",
+                                     f"--rate={RATE}", "--channels=1", "--latency-msec=20"],
+                           stdout=path)
 
     def close(self):
         for name, process in reversed(self.processes):
@@ -211,9 +226,35 @@ class Desktop:
         self.close()
 
 
-def rms_of(wav_path):
-    """The RMS amplitude of a recording, as sox reports it."""
-    result = subprocess.run(["sox", wav_path, "-n", "stat"], capture_output=True, text=True)
+RATE = 44100
+
+
+def samples_of(raw_path):
+    """A recording's samples as floats in [-1, 1]."""
+    import array
+    data = array.array("h")
+    with open(raw_path, "rb") as f:
+        raw = f.read()
+    data.frombytes(raw[: len(raw) // 2 * 2])
+    return [value / 32768.0 for value in data]
+
+
+def rms(samples):
+    return (sum(v * v for v in samples) / len(samples)) ** 0.5 if samples else 0.0
+
+
+def onset(samples, threshold=0.01):
+    """Index of the first sample louder than threshold, or None."""
+    for index, value in enumerate(samples):
+        if abs(value) > threshold:
+            return index
+    return None
+
+
+def rms_of(raw_path):
+    """The RMS amplitude of a whole recording, as sox reports it."""
+    result = subprocess.run(["sox", "-t", "raw", "-r", str(RATE), "-e", "signed", "-b", "16",
+                             "-c", "1", raw_path, "-n", "stat"], capture_output=True, text=True)
     for line in result.stderr.splitlines():
         if line.startswith("RMS     amplitude"):
             return float(line.split(":")[1])

@@ -1,0 +1,68 @@
+// A second application on the shell, for end-to-end tests: vorle's command
+// table plus a few commands that let a test page see how calls travel.
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "commands.hpp"
+#include "frelt/core/builder.hpp"
+#include "frelt/core/context_thread.hpp"
+#include "frelt/core/fatal.hpp"
+#include "frelt/core/plugins/opener.hpp"
+#include "generated.hpp"
+
+namespace {
+
+// Calls the page asked the host to keep unanswered until "release".
+struct HeldCalls {
+    std::vector<frelt::Invoke> calls;
+};
+
+frelt::Json payload_kind(const frelt::InvokePayload& payload) {
+    if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&payload)) {
+        return frelt::Json{{"kind", "bytes"}, {"bytes", *bytes}};
+    }
+    return frelt::Json{{"kind", "json"}, {"value", std::get<frelt::Json>(payload)}};
+}
+
+bool handle_test_command(frelt::Invoke& call, HeldCalls& held) {
+    if (vorle::handle_command(call)) {
+        return true;
+    }
+    if (call.command == "harness_url") {
+        const char* url = std::getenv("FRELT_E2E_HARNESS");
+        call.responder.resolve(url != nullptr ? url : "");
+    } else if (call.command == "payload_kind") {
+        call.responder.resolve(payload_kind(call.payload));
+    } else if (call.command == "hold") {
+        held.calls.push_back(std::move(call));
+    } else if (call.command == "release") {
+        auto count = held.calls.size();
+        for (auto& waiting : held.calls) {
+            waiting.responder.resolve("released");
+        }
+        held.calls.clear();
+        call.responder.resolve(count);
+    } else if (call.command == "drop") {
+        // Goes away unanswered: the shell must still answer it.
+        auto dropped = std::move(call);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    auto builder = frelt::Builder::create_default();
+    builder.plugin(frelt::make_opener_plugin({.open_js_links = true}));
+    auto held = std::make_shared<HeldCalls>();
+    builder.command_handler([held](frelt::Invoke& call) { return handle_test_command(call, *held); });
+    auto context = frelt::build_context_on_thread(app_generated::generate_context);
+    auto error = std::move(builder).run(std::move(context));
+    frelt::fatal("error while running the test host: " + error.message);
+}

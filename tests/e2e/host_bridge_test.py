@@ -1,0 +1,148 @@
+"""The command bridge through the real web view, on the test host: answers and
+refusals, bytes, late and dropped answers, and the ways a frame of another
+origin or a remote page might try to reach the host."""
+
+import http.server
+import json
+import os
+import sys
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
+
+HOST = os.environ.get("TEST_HOST_BIN", "")
+REMOTE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "host", "remote")
+
+
+class Harness:
+    """A second origin on the loopback address: it serves the frame and remote
+    pages and collects what every page reports."""
+
+    def __init__(self):
+        self.reports = {}
+        self.changed = threading.Condition()
+        harness = self
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=REMOTE_DIR, **kwargs)
+
+            def do_POST(self):
+                length = int(self.headers.get("Content-Length", "0"))
+                body = self.rfile.read(length)
+                name = self.path.rsplit("/", 1)[-1]
+                with harness.changed:
+                    harness.reports[name] = json.loads(body)
+                    harness.changed.notify_all()
+                self.send_response(204)
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}"
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def wait_for(self, names, timeout=60):
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while not all(name in self.reports for name in names):
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise TimeoutError(f"reports {names} not all in; got {sorted(self.reports)}")
+                self.changed.wait(left)
+        return {name: self.reports[name] for name in names}
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class HostBridgeTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desk = desktop.Desktop(audio=False)
+        cls.harness = Harness()
+        cls.desk.env["FRELT_E2E_HARNESS"] = cls.harness.url
+        cls.stderr = os.path.join(cls.desk.root, "host.err")
+        cls.process = cls.desk.spawn([HOST], stderr=cls.stderr)
+        try:
+            cls.reports = cls.harness.wait_for(["main", "frame", "remote"])
+        except TimeoutError as error:
+            raise AssertionError(f"{error}; stderr: {open(cls.stderr).read()[-3000:]}")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.harness.close()
+        cls.desk.close()
+
+    def test_answers_and_refusals(self):
+        main = self.reports["main"]
+        cases = [
+            ("greet", {"ok": "Hello, Ada \"&\" Ünïcode! You've been greeted from C++!"}),
+            ("unknown", {"err": "Command no_such_command not found"}),
+            ("plugin_allowed", {"ok": "0.3.1"}),
+            ("plugin_refused", {"err": "Command plugin:opener|open_path not allowed by ACL"}),
+        ]
+        for name, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(main[name], expected)
+        self.assertIn("err", main["greet_without_name"])
+
+    def test_payloads_arrive_as_sent(self):
+        main = self.reports["main"]
+        self.assertEqual(main["bytes"], {"ok": {"kind": "bytes", "bytes": [0, 1, 2, 254, 255]}})
+        self.assertEqual(main["buffer"], {"ok": {"kind": "bytes", "bytes": [7, 0, 9]}})
+        self.assertEqual(main["json"],
+                         {"ok": {"kind": "json", "value": {"list": [1, 2], "text": "x"}}})
+
+    def test_every_call_answered_once(self):
+        main = self.reports["main"]
+        self.assertIn("err", main["dropped"], "a dropped call is rejected, not left pending")
+        self.assertEqual(main["released"], {"ok": 2})
+        self.assertEqual(main["held"], {"ok": ["released", "released"]})
+        expected = [f"Hello, n{i}! You've been greeted from C++!" for i in range(40)]
+        self.assertEqual(main["concurrent"], expected)
+
+    def test_main_page_world_cannot_post_to_handler(self):
+        self.assertFalse(self.reports["main"]["handler_visible"])
+
+    def test_other_origins_are_refused(self):
+        self.assertTrue(self.reports["main"]["frame_reported"])
+        for origin in ("frame", "remote"):
+            report = self.reports[origin]
+            with self.subTest(origin):
+                self.assertTrue(report["url"].startswith(self.harness.url), report["url"])
+                self.assertFalse(report["handler_visible"])
+                self.assertIn("err", report["direct_post"])
+                if report["has_internals"]:
+                    for call in ("plugin", "opener"):
+                        self.assertIn("err", report[call], f"{call} from {origin}: {report[call]}")
+                raw = report["raw_event"]
+                if "ok" in raw:
+                    # Only a top page's own relay hears it, and the host refuses.
+                    self.assertEqual(origin, "remote")
+                    self.assertEqual(json.loads(raw["ok"])["kind"], "error", raw)
+        remote = self.reports["remote"]
+        self.assertTrue(remote["has_internals"], "a remote top page still has the bridge")
+        self.assertIn("not allowed by ACL", remote["plugin"]["err"])
+
+    def test_exit_status_when_closed(self):
+        window = self.desk.wait_for_window("frelt-test-host")[0]
+        self.assertEqual(self.desk.geometry(window)[2:], (640, 480))
+        self.desk.xdotool("windowactivate", "--sync", window)
+        self.desk.xdotool("key", "--clearmodifiers", "alt+F4")
+        self.assertEqual(self.process.wait(timeout=15), 0)
+
+
+if __name__ == "__main__":
+    if not HOST or not os.access(HOST, os.X_OK):
+        print("usage: TEST_HOST_BIN=path/to/frelt-test-host " + sys.argv[0])
+        sys.exit(2)
+    desktop.skip_if_missing()
+    unittest.main()

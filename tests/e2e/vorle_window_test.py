@@ -1,0 +1,184 @@
+"""The real vorle executable in a real window: size, title, pipes, clearing,
+sound and closing, driven with the mouse and keyboard as a person would."""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
+
+VORLE = os.environ.get("VORLE_BIN", "")
+WIDTH, HEIGHT = 800, 600
+
+
+def is_grey(r, g, b):
+    return abs(r - g) < 16 and abs(g - b) < 16 and r < 200
+
+
+def grey_rows(width, height, data):
+    """For each row, the number of grey (pipe) pixels."""
+    rows = []
+    for y in range(height):
+        start = y * width * 3
+        row = data[start:start + width * 3]
+        rows.append(sum(1 for x in range(0, len(row), 3)
+                        if is_grey(row[x], row[x + 1], row[x + 2])))
+    return rows
+
+
+class VorleRun:
+    """One started vorle and its window."""
+
+    def __init__(self, desk, count=1):
+        self.desk = desk
+        self.stderr_path = os.path.join(desk.root, f"vorle-{time.monotonic_ns()}.err")
+        self.process = desk.spawn([VORLE], stderr=self.stderr_path)
+        windows = desk.wait_for_window("vorle", count=count)
+        self.window = windows[-1]
+        # The page is ready once it has drawn itself white.
+        self.wait_until(lambda: self.is_white(), "the page never showed")
+
+    def pixels(self):
+        return self.desk.pixels(self.window)
+
+    def is_white(self):
+        width, height, data = self.pixels()
+        return len(data) > 0 and all(b == 255 for b in data[::97])
+
+    def wait_until(self, test, what, timeout=20):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if test():
+                return
+            time.sleep(0.2)
+        raise AssertionError(what + "; stderr: " + open(self.stderr_path).read()[-2000:])
+
+    def click(self, x, y):
+        self.desk.xdotool("mousemove", "--window", self.window, x, y, "click", "1")
+
+    def right_click(self, x, y):
+        # A plain click of button 3 raises no contextmenu event in the page.
+        self.desk.xdotool("mousemove", "--window", self.window, x, y, "mousedown", "3")
+        time.sleep(0.1)
+        self.desk.xdotool("mouseup", "3")
+
+    def close_with_keyboard(self):
+        self.desk.xdotool("windowactivate", "--sync", self.window)
+        self.desk.xdotool("key", "--clearmodifiers", "alt+F4")
+        return self.process.wait(timeout=15)
+
+
+class WindowTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desk = desktop.Desktop()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desk.close()
+
+    def test_window_pipes_clearing_and_close(self):
+        run = VorleRun(self.desk)
+        self.assertEqual(self.desk.windows_named("vorle"), [run.window], "exactly one window")
+        x, y, width, height = self.desk.geometry(run.window)
+        self.assertEqual((width, height), (WIDTH, HEIGHT))
+
+        run.click(400, 150)
+        # The pipe falls and comes to rest on the bottom edge.
+        def resting():
+            rows = grey_rows(*run.pixels())
+            return sum(rows[HEIGHT - 30:]) > 500 and sum(rows[:HEIGHT - 60]) == 0
+        run.wait_until(resting, "no pipe came to rest on the bottom edge")
+        shot = os.environ.get("E2E_SCREENSHOT")
+        if shot:
+            self.desk.screenshot(run.window, shot)
+
+        width, height, data = run.pixels()
+        rows = grey_rows(width, height, data)
+        bottom = [y for y, count in enumerate(rows) if count > 0]
+        self.assertGreaterEqual(max(bottom), HEIGHT - 3, "the pipe lies on the edge")
+        self.assertLessEqual(max(bottom) - min(bottom), 40, "the pipe lies flat")
+
+        run.click(200, 100)
+        run.click(600, 100)
+        time.sleep(0.3)
+        run.right_click(400, 300)
+        run.wait_until(run.is_white, "a right click did not clear the page")
+        time.sleep(1.0)
+        self.assertTrue(run.is_white(), "cleared pipes came back")
+
+        self.assertEqual(run.close_with_keyboard(), 0)
+
+    def test_two_instances_side_by_side(self):
+        first = VorleRun(self.desk)
+        second = VorleRun(self.desk, count=2)
+        self.assertNotEqual(first.window, second.window)
+        self.assertIsNone(first.process.poll())
+        second.click(400, 200)
+        second.wait_until(lambda: sum(grey_rows(*second.pixels())) > 500,
+                          "the second instance did not drop a pipe")
+        self.assertEqual(second.close_with_keyboard(), 0)
+        self.assertIsNone(first.process.poll(), "closing one instance ended the other")
+        self.assertEqual(first.close_with_keyboard(), 0)
+
+
+class SoundTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desk = desktop.Desktop()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desk.close()
+
+    def record_clang(self, run, silence_after=None):
+        """Drops a pipe while recording; with silence_after, right-clicks that
+        many seconds after the clang starts. Returns the samples and the onset."""
+        path = os.path.join(self.desk.root, f"rec-{time.monotonic_ns()}.raw")
+        recorder = self.desk.record(path)
+        time.sleep(0.5)
+        run.click(400, 300)
+        if silence_after is not None:
+            # Wait for the landing in the recording itself, then clear.
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                if desktop.onset(desktop.samples_of(path)) is not None:
+                    break
+                time.sleep(0.02)
+            time.sleep(silence_after)
+            run.right_click(400, 300)
+        time.sleep(3.5)
+        recorder.terminate()
+        recorder.wait(timeout=5)
+        samples = desktop.samples_of(path)
+        return path, samples, desktop.onset(samples)
+
+    def test_click_clangs_and_right_click_silences(self):
+        run = VorleRun(self.desk)
+        path, samples, start = self.record_clang(run)
+        self.assertIsNotNone(start, "the clang was not heard")
+        self.assertGreater(desktop.rms_of(path), 0.001, "the recording is silence")
+        rate = desktop.RATE
+        ringing = desktop.rms(samples[start + rate: start + 2 * rate])
+        self.assertGreater(ringing, 0.0005, "an undisturbed clang still rings after a second")
+
+        run.right_click(400, 300)
+        time.sleep(0.5)
+        path, samples, start = self.record_clang(run, silence_after=0.3)
+        self.assertIsNotNone(start, "the second clang was not heard")
+        after = desktop.rms(samples[start + rate: start + 2 * rate])
+        print(f"clang RMS 1-2 s after onset: {ringing:.5f} ringing, {after:.6f} silenced",
+              file=sys.stderr)
+        self.assertLess(after, ringing / 10, "the right click did not silence the clang")
+        self.assertEqual(run.close_with_keyboard(), 0)
+
+
+if __name__ == "__main__":
+    if not VORLE or not os.access(VORLE, os.X_OK):
+        print("usage: VORLE_BIN=path/to/vorle " + sys.argv[0])
+        sys.exit(2)
+    desktop.skip_if_missing()
+    unittest.main()
