@@ -1,0 +1,156 @@
+#pragma once
+
+// A scripted runtime and an assembled application for tests of the command
+// bridge: the generated context, the shell's plug-ins, the opener and greet.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frelt/core/app.hpp"
+#include "frelt/core/plugins/core_plugins.hpp"
+#include "frelt/core/plugins/opener.hpp"
+#include "frelt/core/runtime.hpp"
+#include "generated.hpp"
+#include "lib/commands.hpp"
+
+namespace bridge_test {
+
+class FakeWindow final : public frelt::RuntimeWindow {
+public:
+    explicit FakeWindow(std::string label) : m_label(std::move(label)) {
+        current.title = m_label + " title";
+        current.inner_size = {800, 600};
+        current.outer_size = {810, 640};
+        current.inner_position = {5, 30};
+        current.outer_position = {0, 0};
+        current.webview_size = {800, 600};
+    }
+    std::string_view label() const override { return m_label; }
+    frelt::WindowState state() const override { return current; }
+    std::optional<frelt::Monitor> current_monitor() const override { return std::nullopt; }
+    void toggle_maximize() override { current.maximized = !current.maximized; }
+    void eval_script(std::string_view script) override { scripts.emplace_back(script); }
+
+    frelt::WindowState current;
+    std::vector<std::string> scripts;
+
+private:
+    std::string m_label;
+};
+
+// Records what would have gone to the desktop.
+class FakeRuntime final : public frelt::Runtime {
+public:
+    FakeRuntime() { add_window("main"); }
+
+    FakeWindow& add_window(std::string label) {
+        m_windows.push_back(std::make_unique<FakeWindow>(std::move(label)));
+        return *m_windows.back();
+    }
+
+    int run(frelt::Host&) override { return 0; }
+    frelt::Result<void> create_window(const frelt::WindowConfig&) override { return {}; }
+    std::string origin() const override { return app_origin; }
+    std::vector<frelt::RuntimeWindow*> windows() override {
+        std::vector<frelt::RuntimeWindow*> out;
+        for (auto& window : m_windows) {
+            out.push_back(window.get());
+        }
+        return out;
+    }
+    std::vector<frelt::Monitor> monitors() const override { return monitor_list; }
+    std::optional<frelt::Monitor> primary_monitor() const override {
+        return monitor_list.empty() ? std::nullopt : std::optional(monitor_list.front());
+    }
+    frelt::PhysicalPosition cursor_position() const override { return {7, 9}; }
+    std::optional<std::filesystem::path> base_directory(frelt::BaseDirectory kind) const override {
+        if (kind == frelt::BaseDirectory::home) {
+            return std::filesystem::path("/home/ann");
+        }
+        return std::nullopt;
+    }
+    frelt::Result<void> open_url(std::string_view url,
+                                 std::optional<std::string_view> with) override {
+        opened_urls.emplace_back(url);
+        opened_with.emplace_back(with ? std::optional<std::string>(*with) : std::nullopt);
+        return launch_result;
+    }
+    frelt::Result<void> open_path(const std::filesystem::path& path,
+                                  std::optional<std::string_view>) override {
+        opened_paths.push_back(path);
+        return launch_result;
+    }
+    frelt::Result<void> reveal_items(std::span<const std::filesystem::path> paths) override {
+        revealed.emplace_back(paths.begin(), paths.end());
+        return launch_result;
+    }
+
+    std::string app_origin = "http://main.localhost";
+    std::vector<frelt::Monitor> monitor_list;
+    std::vector<std::string> opened_urls;
+    std::vector<std::optional<std::string>> opened_with;
+    std::vector<std::filesystem::path> opened_paths;
+    std::vector<std::vector<std::filesystem::path>> revealed;
+    frelt::Result<void> launch_result;
+
+private:
+    std::vector<std::unique_ptr<FakeWindow>> m_windows;
+};
+
+// What one call was answered with, and how often.
+struct Answers {
+    std::vector<frelt::InvokeAnswer> answers;
+
+    bool replied() const {
+        return answers.size() == 1 && answers[0].kind == frelt::InvokeAnswer::Kind::reply;
+    }
+    // The one reply as JSON (discarded when there is none).
+    frelt::Json reply() const {
+        return replied() ? frelt::Json::parse(answers[0].payload)
+                         : frelt::Json(frelt::Json::value_t::discarded);
+    }
+    // The one error text ("" when there is none).
+    std::string error() const {
+        return answers.size() == 1 && answers[0].kind == frelt::InvokeAnswer::Kind::error
+                   ? answers[0].payload
+                   : std::string();
+    }
+};
+
+inline frelt::CallSource main_page() {
+    return {"http://main.localhost/", "main", "main"};
+}
+
+// The application as vorle assembles it, on a fake runtime.
+class TestApp {
+public:
+    explicit TestApp(frelt::Context context = app_generated::generate_context())
+        : app(std::move(context), plugins(), vorle::handle_command, runtime) {}
+
+    Answers call(std::string_view message, frelt::CallSource source = main_page()) {
+        Answers out;
+        app.invoke(message, std::move(source), [&out](frelt::InvokeAnswer answer) {
+            out.answers.push_back(std::move(answer));
+        });
+        return out;
+    }
+
+    Answers call(std::string_view command, const frelt::Json& args,
+                 frelt::CallSource source = main_page()) {
+        return call(frelt::Json{{"cmd", command}, {"args", args}}.dump(), std::move(source));
+    }
+
+    static std::vector<std::unique_ptr<frelt::Plugin>> plugins() {
+        auto list = frelt::core_plugins();
+        list.push_back(frelt::make_opener_plugin({.open_js_links = true}));
+        return list;
+    }
+
+    FakeRuntime runtime;
+    frelt::App app;
+};
+
+}  // namespace bridge_test
