@@ -1,0 +1,115 @@
+// One request of the document and of the sound through the asset handler,
+// against a bare Brotli decode of the same stream into a ready buffer, in the
+// same run. Prints the ratio handler / bare decode for each file.
+#include <benchmark/benchmark.h>
+#include <brotli/decode.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frelt/core/assets/asset_lookup.hpp"
+#include "frelt/core/assets/perfect_hash.hpp"
+#include "frelt/core/assets/request_handler.hpp"
+#include "generated.hpp"
+
+namespace {
+
+constexpr std::string_view k_origin = "http://main.localhost";
+
+struct File {
+    std::string_view name;  // benchmark argument label
+    std::string_view key;
+};
+
+constexpr File k_files[] = {
+    {"index.html", "/index.html"},
+    {"sound.mp3", "/tolvik-metal-pipe-falling-sound.mp3"},
+};
+
+const frelt::AssetTable& table() {
+    static const frelt::AssetTable built = app_generated::asset_table();
+    return built;
+}
+
+void bare_decode(benchmark::State& state, std::string_view key) {
+    const auto* entry = frelt::find_entry(table().files, key);
+    auto size = frelt::lookup_asset(table(), key).value().size();
+    std::vector<std::uint8_t> out(size);
+    for (auto _ : state) {
+        std::size_t written = out.size();
+        auto result = BrotliDecoderDecompress(entry->stream.size(), entry->stream.data(), &written,
+                                              out.data());
+        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+void handler(benchmark::State& state, std::string_view key) {
+    std::string url = std::string(k_origin) + std::string(key);
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto response = frelt::handle_asset_request(table(), k_origin, url);
+        size = response.body.size();
+        benchmark::DoNotOptimize(response.body.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+// Remembers each benchmark's time per iteration while printing as usual.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            bool plain = run.run_type == Run::RT_Iteration;
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (plain || median) {
+                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void print_ratios() const {
+        std::printf("\nhandler / bare Brotli decode (goal: at most 1.20)\n");
+        for (const auto& file : k_files) {
+            std::string name(file.name);
+            auto bare = m_times.find("bare_decode/" + name);
+            auto served = m_times.find("handler/" + name);
+            if (bare == m_times.end() || served == m_times.end() || bare->second <= 0) {
+                continue;
+            }
+            std::printf("  %-12s %8.2f us / %8.2f us = %.3f\n", name.c_str(), served->second,
+                        bare->second, served->second / bare->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;  // microseconds per iteration
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const auto& file : k_files) {
+        benchmark::RegisterBenchmark(("bare_decode/" + std::string(file.name)).c_str(), bare_decode,
+                                     file.key)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("handler/" + std::string(file.name)).c_str(), handler,
+                                     file.key)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios();
+    benchmark::Shutdown();
+    return 0;
+}
