@@ -130,7 +130,7 @@ public:
     explicit TestApp(frelt::Context context = app_generated::generate_context())
         : app(std::move(context), plugins(), vorle::handle_command, runtime) {}
 
-    Answers call(std::string_view message, frelt::CallSource source = main_page()) {
+    Answers send(std::string_view message, frelt::CallSource source = main_page()) {
         Answers out;
         app.invoke(message, std::move(source), [&out](frelt::InvokeAnswer answer) {
             out.answers.push_back(std::move(answer));
@@ -140,7 +140,7 @@ public:
 
     Answers call(std::string_view command, const frelt::Json& args,
                  frelt::CallSource source = main_page()) {
-        return call(frelt::Json{{"cmd", command}, {"args", args}}.dump(), std::move(source));
+        return send(frelt::Json{{"cmd", command}, {"args", args}}.dump(), std::move(source));
     }
 
     static std::vector<std::unique_ptr<frelt::Plugin>> plugins() {

@@ -69,7 +69,7 @@ TEST(Greet, ArgumentTable) {
     };
     for (const auto& c : cases) {
         TestApp app;
-        auto answers = app.call(c.message);
+        auto answers = app.send(c.message);
         ASSERT_EQ(answers.answers.size(), 1U) << c.message;
         if (c.error.empty()) {
             ASSERT_TRUE(answers.replied()) << c.message << " -> " << answers.answers[0].payload;
@@ -87,7 +87,7 @@ TEST(Greet, OtherNamesAreNotFoundWithTheNameAsSent) {
         "",      "plugin:greet"};
     for (const auto& name : names) {
         TestApp app;
-        auto answers = app.call(Json{{"cmd", name}, {"args", {{"name", "Ann"}}}}.dump());
+        auto answers = app.send(Json{{"cmd", name}, {"args", {{"name", "Ann"}}}}.dump());
         std::string expected = name.starts_with("plugin:")
                                    ? "Command " + name + " not allowed by ACL"
                                    : "Command " + name + " not found";

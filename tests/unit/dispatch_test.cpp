@@ -1,0 +1,157 @@
+// Decoding of the wire message and the exactly-once answer of every call.
+#include "frelt/core/bridge/dispatch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "bridge_fixtures.hpp"
+#include "frelt/core/bridge/wire.hpp"
+
+namespace {
+
+using bridge_test::FakeRuntime;
+using bridge_test::TestApp;
+using frelt::Json;
+
+TEST(Wire, MalformedMessagesGetAClearError) {
+    struct Case {
+        std::string message;
+        std::string error;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"", "invalid command call: the message is not JSON"},
+             {"{\"cmd\": \"greet\"", "invalid command call: the message is not JSON"},
+             {"\"greet\"", "invalid command call: expected a JSON object"},
+             {"[\"greet\"]", "invalid command call: expected a JSON object"},
+             {"{}", "invalid command call: \"cmd\" must be the command name, a string"},
+             {"{\"cmd\": 5}", "invalid command call: \"cmd\" must be the command name, a string"},
+             {"{\"cmd\": \"greet\", \"args\": {}, \"bytes\": \"\"}",
+              "invalid command call: give either \"args\" or \"bytes\", not both"},
+             {"{\"cmd\": \"greet\", \"bytes\": 5}",
+              "invalid command call: \"bytes\" must be base64 text"},
+             {"{\"cmd\": \"greet\", \"bytes\": \"AQ\"}",
+              "invalid command call: \"bytes\" must be base64 text"},
+             {"{\"cmd\": \"greet\", \"bytes\": \"A*==\"}",
+              "invalid command call: \"bytes\" must be base64 text"},
+             {std::string("{\"cmd\": \"gr\xff\"}"),
+              "invalid command call: the message is not JSON"},
+         }) {
+        TestApp app;
+        auto answers = app.send(c.message);
+        ASSERT_EQ(answers.answers.size(), 1U) << c.message;
+        EXPECT_EQ(answers.error(), c.error) << c.message;
+    }
+    auto decoded = frelt::decode_call(R"({"cmd": "x", "bytes": "AP8="})");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(std::get<std::vector<std::uint8_t>>(decoded->payload),
+              (std::vector<std::uint8_t>{0, 255}));
+    decoded = frelt::decode_call(R"({"cmd": "x", "ignored": 1})");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(std::get<Json>(decoded->payload), Json::object());
+}
+
+// Handlers that misbehave still leave every call with exactly one answer.
+TEST(Dispatch, EveryCallIsAnsweredExactlyOnce) {
+    struct Case {
+        const char* name;
+        frelt::CommandHandler handler;
+        std::string error;  // "" for the reply "done"
+    };
+    const std::vector<Case> cases{
+        {"throws before answering",
+         [](frelt::Invoke&) -> bool { throw std::runtime_error("boom"); },
+         "command cmd failed: boom"},
+        {"throws a non-exception", [](frelt::Invoke&) -> bool { throw 42; }, "command cmd failed"},
+        {"answers, then throws",
+         [](frelt::Invoke& call) -> bool {
+             call.responder.resolve("done");
+             throw std::runtime_error("late");
+         },
+         ""},
+        {"answers but says it did not",
+         [](frelt::Invoke& call) {
+             call.responder.resolve("done");
+             return false;
+         },
+         ""},
+        {"answers twice",
+         [](frelt::Invoke& call) {
+             call.responder.resolve("done");
+             call.responder.reject("again");
+             return true;
+         },
+         ""},
+        {"claims the call but never answers", [](frelt::Invoke&) { return true; },
+         "command cmd was not answered"},
+        {"keeps the responder and drops it",
+         [](frelt::Invoke& call) {
+             auto kept = std::move(call.responder);
+             return true;
+         },
+         "command cmd was not answered"},
+        {"declines", [](frelt::Invoke&) { return false; }, "Command cmd not found"},
+        {"no handler at all", nullptr, "Command cmd not found"},
+    };
+    for (const auto& c : cases) {
+        FakeRuntime runtime;
+        frelt::App app(app_generated::generate_context(), {}, c.handler, runtime);
+        std::vector<frelt::InvokeAnswer> answers;
+        app.invoke(R"({"cmd": "cmd"})", bridge_test::main_page(),
+                   [&](frelt::InvokeAnswer a) { answers.push_back(std::move(a)); });
+        ASSERT_EQ(answers.size(), 1U) << c.name;
+        if (c.error.empty()) {
+            EXPECT_EQ(answers[0].kind, frelt::InvokeAnswer::Kind::reply) << c.name;
+            EXPECT_EQ(answers[0].payload, "\"done\"") << c.name;
+        } else {
+            EXPECT_EQ(answers[0].kind, frelt::InvokeAnswer::Kind::error) << c.name;
+            EXPECT_EQ(answers[0].payload, c.error) << c.name;
+        }
+    }
+}
+
+// A plug-in that throws is caught at the boundary too; an answer sink that
+// throws does not escape the bridge.
+class ThrowingPlugin final : public frelt::Plugin {
+public:
+    std::string_view name() const override { return "app"; }
+    bool handle(std::string_view, frelt::Invoke&, frelt::PluginEnv&) override {
+        throw std::runtime_error("plug-in failed");
+    }
+};
+
+TEST(Dispatch, ExceptionsStayInsideTheBridge) {
+    FakeRuntime runtime;
+    std::vector<std::unique_ptr<frelt::Plugin>> plugins;
+    plugins.push_back(std::make_unique<ThrowingPlugin>());
+    frelt::App app(app_generated::generate_context(), std::move(plugins), nullptr, runtime);
+    std::vector<frelt::InvokeAnswer> answers;
+    app.invoke(R"({"cmd": "plugin:app|version"})", bridge_test::main_page(),
+               [&](frelt::InvokeAnswer a) { answers.push_back(std::move(a)); });
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_EQ(answers[0].payload, "command plugin:app|version failed: plug-in failed");
+
+    int calls = 0;
+    EXPECT_NO_THROW(app.invoke(R"({"cmd": "plugin:app|version"})", bridge_test::main_page(),
+                               [&](frelt::InvokeAnswer) {
+                                   ++calls;
+                                   throw std::runtime_error("sink failed");
+                               }));
+    EXPECT_NO_THROW(app.invoke("not json", bridge_test::main_page(), [&](frelt::InvokeAnswer) {
+        ++calls;
+        throw std::runtime_error("sink failed");
+    }));
+    EXPECT_EQ(calls, 2);
+}
+
+// The sender comes from the runtime: a message that names its own origin or
+// window changes nothing.
+TEST(Dispatch, SenderFieldsInTheMessageAreIgnored) {
+    TestApp app;
+    auto answers = app.send(
+        R"({"cmd": "plugin:app|version", "args": {}, "url": "http://main.localhost/", "window": "main"})",
+        {"https://evil.example/", "main", "main"});
+    EXPECT_EQ(answers.error(), "Command plugin:app|version not allowed by ACL");
+}
+
+}  // namespace
