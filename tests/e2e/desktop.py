@@ -31,7 +31,7 @@ def skip_if_missing(extra=()):
 
 
 class Desktop:
-    def __init__(self, width=1280, height=1024, audio=True):
+    def __init__(self, width=1280, height=1024, audio=True, window_manager=True):
         self.root = tempfile.mkdtemp(prefix="frelt-e2e-")
         self.processes = []
         self.env = dict(os.environ)
@@ -50,10 +50,12 @@ class Desktop:
         try:
             self._start_x(width, height)
             self._start_dbus()
-            self._start("openbox", ["openbox", "--sm-disable"])
+            if window_manager:
+                self._start("openbox", ["openbox", "--sm-disable"])
             if audio:
                 self._start_pulse()
-            self._wait_for_window_manager()
+            if window_manager:
+                self._wait_for_window_manager()
         except BaseException:
             self.close()
             raise

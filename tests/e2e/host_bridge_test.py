@@ -2,6 +2,7 @@
 refusals, bytes, late and dropped answers, and the ways a frame of another
 origin or a remote page might try to reach the host."""
 
+import http.client
 import http.server
 import json
 import os
@@ -132,7 +133,45 @@ class HostBridgeTest(unittest.TestCase):
         self.assertTrue(remote["has_internals"], "a remote top page still has the bridge")
         self.assertIn("not allowed by ACL", remote["plugin"]["err"])
 
-    def test_exit_status_when_closed(self):
+    def test_loopback_origin_answers_only_its_own_host(self):
+        origin = self.reports["main"]["origin"]
+        self.assertRegex(origin, r"^http://127\.0\.0\.1:\d+$")
+        port = int(origin.rsplit(":", 1)[1])
+        cases = [
+            # (path, headers, status, whole document)
+            ("/", {}, 200, True),
+            ("/index.html", {"Range": "bytes=0-9"}, 200, True),
+            ("/", {"Host": "evil.example"}, 421, False),
+            ("/", {"Host": f"localhost:{port}"}, 421, False),
+            ("/", {"Host": "127.0.0.1"}, 421, False),
+        ]
+        whole = None
+        for path, headers, status, is_document in cases:
+            with self.subTest(path=path, headers=headers):
+                connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+                if "Host" in headers:
+                    connection.putrequest("GET", path, skip_host=True)
+                    connection.putheader("Host", headers["Host"])
+                else:
+                    connection.putrequest("GET", path)
+                for name, value in headers.items():
+                    if name != "Host":
+                        connection.putheader(name, value)
+                connection.endheaders()
+                response = connection.getresponse()
+                body = response.read()
+                connection.close()
+                self.assertEqual(response.status, status)
+                if is_document:
+                    whole = whole or body
+                    self.assertEqual(body, whole)
+                    self.assertIn(b"<!DOCTYPE html>", body)
+                    self.assertEqual(response.getheader("Access-Control-Allow-Origin"), origin)
+                    self.assertIsNone(response.getheader("Content-Range"))
+                else:
+                    self.assertNotIn(b"<!DOCTYPE html>", body)
+
+    def test_window_closes_with_status_0(self):
         window = self.desk.wait_for_window("frelt-test-host")[0]
         self.assertEqual(self.desk.geometry(window)[2:], (640, 480))
         self.desk.xdotool("windowactivate", "--sync", window)

@@ -35,6 +35,9 @@ bool handle_test_command(frelt::Invoke& call, HeldCalls& held) {
     if (call.command == "harness_url") {
         const char* url = std::getenv("FRELT_E2E_HARNESS");
         call.responder.resolve(url != nullptr ? url : "");
+    } else if (call.command == "bench_rounds") {
+        const char* rounds = std::getenv("FRELT_E2E_BENCH_ROUNDS");
+        call.responder.resolve(rounds != nullptr ? std::atoi(rounds) : 0);
     } else if (call.command == "payload_kind") {
         call.responder.resolve(payload_kind(call.payload));
     } else if (call.command == "hold") {
@@ -61,7 +64,8 @@ int main() {
     auto builder = frelt::Builder::create_default();
     builder.plugin(frelt::make_opener_plugin({.open_js_links = true}));
     auto held = std::make_shared<HeldCalls>();
-    builder.command_handler([held](frelt::Invoke& call) { return handle_test_command(call, *held); });
+    builder.command_handler(
+        [held](frelt::Invoke& call) { return handle_test_command(call, *held); });
     auto context = frelt::build_context_on_thread(app_generated::generate_context);
     auto error = std::move(builder).run(std::move(context));
     frelt::fatal("error while running the test host: " + error.message);
