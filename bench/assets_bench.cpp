@@ -18,15 +18,8 @@ namespace {
 
 constexpr std::string_view k_origin = "http://main.localhost";
 
-struct File {
-    std::string_view name;  // benchmark argument label
-    std::string_view key;
-};
-
-constexpr File k_files[] = {
-    {"index.html", "/index.html"},
-    {"sound.mp3", "/tolvik-metal-pipe-falling-sound.mp3"},
-};
+// The files measured, by the label their benchmarks carry.
+constexpr std::string_view k_files[] = {"index.html", "sound.mp3"};
 
 const frelt::AssetTable& table() {
     static const frelt::AssetTable built = app_generated::asset_table();
@@ -37,7 +30,7 @@ void bare_decode(benchmark::State& state, std::string_view key) {
     const auto* entry = frelt::find_entry(table().files, key);
     auto size = frelt::lookup_asset(table(), key).value().size();
     std::vector<std::uint8_t> out(size);
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         std::size_t written = out.size();
         auto result = BrotliDecoderDecompress(entry->stream.size(), entry->stream.data(), &written,
                                               out.data());
@@ -51,7 +44,7 @@ void bare_decode(benchmark::State& state, std::string_view key) {
 void handler(benchmark::State& state, std::string_view key) {
     std::string url = std::string(k_origin) + std::string(key);
     std::size_t size = 0;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         auto response = frelt::handle_asset_request(table(), k_origin, url);
         size = response.body.size();
         benchmark::DoNotOptimize(response.body.data());
@@ -76,8 +69,8 @@ public:
 
     void print_ratios() const {
         std::printf("\nhandler / bare Brotli decode (goal: at most 1.20)\n");
-        for (const auto& file : k_files) {
-            std::string name(file.name);
+        for (auto file : k_files) {
+            std::string name(file);
             auto bare = m_times.find("bare_decode/" + name);
             auto served = m_times.find("handler/" + name);
             if (bare == m_times.end() || served == m_times.end() || bare->second <= 0) {
@@ -94,15 +87,14 @@ private:
 
 }  // namespace
 
+BENCHMARK_CAPTURE(bare_decode, index.html, "/index.html")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(handler, index.html, "/index.html")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(bare_decode, sound.mp3, "/tolvik-metal-pipe-falling-sound.mp3")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(handler, sound.mp3, "/tolvik-metal-pipe-falling-sound.mp3")
+    ->Unit(benchmark::kMicrosecond);
+
 int main(int argc, char** argv) {
-    for (const auto& file : k_files) {
-        benchmark::RegisterBenchmark(("bare_decode/" + std::string(file.name)).c_str(), bare_decode,
-                                     file.key)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("handler/" + std::string(file.name)).c_str(), handler,
-                                     file.key)
-            ->Unit(benchmark::kMicrosecond);
-    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

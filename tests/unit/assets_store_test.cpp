@@ -245,6 +245,7 @@ TEST(PerfectHashBuilder, PlacesManyKeysDeterministically) {
     ASSERT_TRUE(layout.has_value());
     EXPECT_EQ(layout->displacements.size(), 120U);
     std::vector<frelt::AssetEntry> entries;
+    entries.reserve(keys.size());
     for (std::size_t key : layout->slot_keys) {
         entries.push_back({keys[key], {}});
     }
