@@ -1,0 +1,283 @@
+// The shell's core plug-ins answering through the bridge, and the event bus.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "bridge_fixtures.hpp"
+#include "frelt/core/base64.hpp"
+#include "frelt/core/package_kind.hpp"
+
+namespace {
+
+using bridge_test::TestApp;
+using frelt::Json;
+
+TEST(AppPlugin, DescribesTheApplication) {
+    TestApp app;
+    auto kind = frelt::package_kind();
+    struct Case {
+        const char* command;
+        Json reply;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"plugin:app|version", "0.1.0"},
+             {"plugin:app|name", "vorle"},
+             {"plugin:app|identifier", app.app.context().config.identifier},
+             {"plugin:app|frelt_version", "0.1.0"},
+             {"plugin:app|bundle_type", kind ? Json(frelt::package_kind_name(*kind)) : Json()},
+         }) {
+        EXPECT_EQ(app.call(c.command, Json::object()).reply(), c.reply) << c.command;
+    }
+    Json listener{{"event", "back"}, {"handler", 4}};
+    EXPECT_EQ(app.call("plugin:app|register_listener", listener).reply(), Json(nullptr));
+    EXPECT_EQ(app.call("plugin:app|remove_listener", listener).reply(), Json(nullptr));
+    EXPECT_EQ(app.call("plugin:app|remove_listener", listener).error(), "no listener 4 for `back`");
+}
+
+TEST(PathPlugin, PathArithmetic) {
+    struct Case {
+        const char* command;
+        Json args;
+        Json reply;
+    };
+    const std::vector<Case> cases{
+        {"join", {{"paths", {"a", "b/", "../c", "", "d.txt"}}}, "a/c/d.txt"},
+        {"join", {{"paths", {"/", "x"}}}, "/x"},
+        {"join", {{"paths", {"a", "/b"}}}, "a/b"},
+        {"join", {{"paths", Json::array()}}, "."},
+        {"normalize", {{"path", "/a/./b/../c"}}, "/a/c"},
+        {"normalize", {{"path", ""}}, "."},
+        {"dirname", {{"path", "/a/b/c.txt"}}, "/a/b"},
+        {"dirname", {{"path", "/a/b/"}}, "/a"},
+        {"dirname", {{"path", "c.txt"}}, "."},
+        {"dirname", {{"path", "/"}}, "/"},
+        {"extname", {{"path", "/a/b.tar.gz"}}, "gz"},
+        {"extname", {{"path", "/a/.hidden"}}, ""},
+        {"extname", {{"path", "/a/b"}}, ""},
+        {"basename", {{"path", "/a/b.txt"}}, "b.txt"},
+        {"basename", {{"path", "/a/b.txt"}, {"ext", ".txt"}}, "b"},
+        {"basename", {{"path", "/a/.txt"}, {"ext", ".txt"}}, ".txt"},
+        {"basename", {{"path", "/a/dir/"}}, "dir"},
+        {"is_absolute", {{"path", "/a"}}, true},
+        {"is_absolute", {{"path", "a/b"}}, false},
+        {"resolve_directory", {{"directory", "home"}}, "/home/ann"},
+        {"resolve_directory", {{"directory", "home"}, {"path", "x/../y.txt"}}, "/home/ann/y.txt"},
+    };
+    for (const auto& c : cases) {
+        TestApp app;
+        auto answers = app.call("plugin:path|" + std::string(c.command), c.args);
+        EXPECT_EQ(answers.reply(), c.reply)
+            << c.command << " " << c.args << ": " << answers.error();
+    }
+    TestApp app;
+    auto cwd = std::filesystem::current_path().generic_string();
+    EXPECT_EQ(app.call("plugin:path|resolve", Json{{"paths", {"a", "../b/"}}}).reply(),
+              Json(cwd + "/b"));
+    EXPECT_EQ(app.call("plugin:path|resolve", Json{{"paths", {"/x", "y"}}}).reply(), Json("/x/y"));
+    EXPECT_EQ(app.call("plugin:path|resolve_directory", Json{{"directory", "appData"}}).error(),
+              "the appData directory is not known on this system");
+    EXPECT_EQ(app.call("plugin:path|resolve_directory", Json{{"directory", "nowhere"}}).error(),
+              "unknown directory `nowhere`");
+    EXPECT_EQ(app.call("plugin:path|join", Json{{"paths", {"a", 1}}}).error(),
+              "invalid args `paths` for command `join`: invalid type: integer `1`, expected a "
+              "string");
+}
+
+TEST(WindowPlugin, QueriesTheCallersWindowOrANamedOne) {
+    TestApp app;
+    auto& other = app.runtime.add_window("other");
+    other.current.title = "Other";
+    other.current.maximized = true;
+    frelt::Monitor monitor;
+    monitor.name = "left";
+    monitor.size = {1000, 800};
+    monitor.position = {-1000, 0};
+    app.runtime.monitor_list = {monitor};
+    struct Case {
+        const char* command;
+        Json args;
+        Json reply;
+    };
+    const std::vector<Case> cases{
+        {"title", Json::object(), "main title"},
+        {"title", {{"label", "other"}}, "Other"},
+        {"inner_size", Json::object(), {{"width", 800}, {"height", 600}}},
+        {"outer_size", Json::object(), {{"width", 810}, {"height", 640}}},
+        {"inner_position", Json::object(), {{"x", 5}, {"y", 30}}},
+        {"is_maximized", {{"label", "other"}}, true},
+        {"is_maximized", Json::object(), false},
+        {"is_resizable", Json::object(), true},
+        {"theme", Json::object(), "light"},
+        {"scale_factor", Json::object(), 1.0},
+        {"get_all_windows", Json::object(), {"main", "other"}},
+        {"cursor_position", Json::object(), {{"x", 7}, {"y", 9}}},
+        {"current_monitor", Json::object(), nullptr},
+        {"monitor_from_point",
+         {{"x", -1}, {"y", 799}},
+         {{"name", "left"},
+          {"size", {{"width", 1000}, {"height", 800}}},
+          {"position", {{"x", -1000}, {"y", 0}}},
+          {"workArea",
+           {{"position", {{"x", 0}, {"y", 0}}}, {"size", {{"width", 0}, {"height", 0}}}}},
+          {"scaleFactor", 1.0}}},
+        {"monitor_from_point", {{"x", 0}, {"y", 0}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        auto answers = app.call("plugin:window|" + std::string(c.command), c.args);
+        EXPECT_EQ(answers.reply(), c.reply)
+            << c.command << " " << c.args << ": " << answers.error();
+    }
+    EXPECT_EQ(app.call("plugin:window|title", Json{{"label", "nope"}}).error(),
+              "there is no window labelled `nope`");
+    EXPECT_EQ(app.call("plugin:window|primary_monitor", Json::object()).reply()["name"], "left");
+
+    // The title bar's toggle only changes a window that may be maximized.
+    auto& main = *static_cast<bridge_test::FakeWindow*>(app.runtime.windows()[0]);
+    EXPECT_EQ(app.call("plugin:window|internal_toggle_maximize", Json::object()).reply(), Json());
+    EXPECT_TRUE(main.current.maximized);
+    main.current.maximizable = false;
+    app.call("plugin:window|internal_toggle_maximize", Json::object());
+    EXPECT_TRUE(main.current.maximized);
+}
+
+TEST(WebviewPlugin, OneWebviewPerWindow) {
+    TestApp app;
+    EXPECT_EQ(app.call("plugin:webview|get_all_webviews", Json::object()).reply(),
+              Json::parse(R"([{"label": "main", "windowLabel": "main"}])"));
+    EXPECT_EQ(app.call("plugin:webview|webview_size", Json::object()).reply(),
+              Json::parse(R"({"width": 800, "height": 600})"));
+    EXPECT_EQ(app.call("plugin:webview|webview_position", Json::object()).reply(),
+              Json::parse(R"({"x": 0, "y": 0})"));
+}
+
+std::vector<std::uint8_t> icon_png() {
+    std::ifstream in(VORLE_ICON_32, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ImagePlugin, ImagesLiveInTheResourceTableUntilClosed) {
+    TestApp app;
+    auto made = app.call("plugin:image|new",
+                         Json{{"rgba", {1, 2, 3, 4, 5, 6, 7, 8}}, {"width", 2}, {"height", 1}});
+    ASSERT_TRUE(made.replied()) << made.error();
+    auto rid = made.reply();
+    EXPECT_EQ(app.call("plugin:image|size", Json{{"rid", rid}}).reply(),
+              Json::parse(R"({"width": 2, "height": 1})"));
+    EXPECT_EQ(app.call("plugin:image|rgba", Json{{"rid", rid}}).reply(),
+              Json::parse("[1,2,3,4,5,6,7,8]"));
+    EXPECT_EQ(app.call("plugin:resources|close", Json{{"rid", rid}}).reply(), Json());
+    EXPECT_EQ(app.call("plugin:image|size", Json{{"rid", rid}}).error(),
+              "there is no image with the id " + rid.dump());
+    EXPECT_EQ(app.call("plugin:resources|close", Json{{"rid", rid}}).error(),
+              "there is no resource with the id " + rid.dump());
+
+    auto png = icon_png();
+    ASSERT_FALSE(png.empty());
+    auto raw = app.send(
+        Json{{"cmd", "plugin:image|from_bytes"}, {"bytes", frelt::base64_encode(png)}}.dump());
+    ASSERT_TRUE(raw.replied()) << raw.error();
+    EXPECT_EQ(app.call("plugin:image|size", Json{{"rid", raw.reply()}}).reply(),
+              Json::parse(R"({"width": 32, "height": 32})"));
+    EXPECT_EQ(app.call("plugin:image|rgba", Json{{"rid", raw.reply()}}).reply().size(),
+              32U * 32 * 4);
+    auto listed = app.call("plugin:image|from_bytes", Json{{"bytes", png}});
+    EXPECT_TRUE(listed.replied()) << listed.error();
+    auto from_path = app.call("plugin:image|from_path", Json{{"path", VORLE_ICON_32}});
+    EXPECT_TRUE(from_path.replied()) << from_path.error();
+    EXPECT_NE(raw.reply(), from_path.reply());
+}
+
+TEST(ImagePlugin, RejectsWhatIsNotAnImage) {
+    struct Case {
+        const char* command;
+        Json args;
+        std::string error;
+    };
+    auto truncated = icon_png();
+    truncated.resize(60);
+    const std::vector<Case> cases{
+        {"new",
+         {{"rgba", {1, 2, 3}}, {"width", 1}, {"height", 1}},
+         "an image of 1 x 1 pixels needs 4 bytes of RGBA, got 3"},
+        {"new",
+         {{"rgba", {1, 2, 3, 256}}, {"width", 1}, {"height", 1}},
+         "invalid args `rgba` for command `new`: invalid type: integer `256`, expected a sequence "
+         "of bytes (0 to 255)"},
+        {"new",
+         {{"rgba", Json::array()}, {"width", 100000}, {"height", 100000}},
+         "an image of 100000 x 100000 pixels is larger than the host accepts"},
+        {"new",
+         {{"rgba", Json::array()}, {"width", -1}, {"height", 1}},
+         "invalid args `width` for command `new`: invalid value: integer `-1`, expected u32"},
+        {"from_bytes", {{"bytes", {1, 2, 3}}}, "not a PNG image"},
+        {"from_path", {{"path", "/dev/zero"}}, "`/dev/zero` is not a readable file"},
+        {"from_path",
+         {{"path", "/nonexistent/x.png"}},
+         "`/nonexistent/x.png` is not a readable file"},
+        {"from_path", {{"path", "/proc/self/status"}}, "not a PNG image"},
+        {"from_path", {{"path", VORLE_CAPABILITY_FILE}}, "not a PNG image"},
+        {"rgba", {{"rid", 99}}, "there is no image with the id 99"},
+    };
+    for (const auto& c : cases) {
+        TestApp app;
+        EXPECT_EQ(app.call("plugin:image|" + std::string(c.command), c.args).error(), c.error)
+            << c.command << " " << c.args;
+    }
+    TestApp app;
+    auto answer = app.call("plugin:image|from_bytes", Json{{"bytes", truncated}}).error();
+    EXPECT_TRUE(answer.starts_with("not a readable PNG image")) << answer;
+}
+
+TEST(EventBus, ListenersGetEventsInTheirOwnWebview) {
+    TestApp app;
+    auto& other = app.runtime.add_window("other");
+    auto& main = *static_cast<bridge_test::FakeWindow*>(app.runtime.windows()[0]);
+    frelt::CallSource other_page{"http://main.localhost/", "other", "other"};
+    // "other" is outside the capability, so its listener is made on the bus directly.
+    auto main_id = app.call("plugin:event|listen", Json{{"event", "ping"}, {"handler", 7}}).reply();
+    ASSERT_TRUE(main_id.is_number()) << main_id;
+    EXPECT_EQ(app.call("plugin:event|listen", Json{{"event", "ping"}, {"handler", 8}}, other_page)
+                  .error(),
+              "Command plugin:event|listen not allowed by ACL");
+    const_cast<frelt::EventBus&>(app.app.events()).listen("ping", "other", 9);
+
+    EXPECT_EQ(
+        app.call("plugin:event|emit", Json{{"event", "ping"}, {"payload", {{"n", "ü"}}}}).reply(),
+        Json());
+    ASSERT_EQ(main.scripts.size(), 1U);
+    EXPECT_EQ(main.scripts[0],
+              "window.__FRELT_INTERNALS__.runCallback(7, {\"event\":\"ping\",\"id\":" +
+                  main_id.dump() + ",\"payload\":{\"n\":\"\\u00fc\"}});");
+    ASSERT_EQ(other.scripts.size(), 1U);
+
+    app.call("plugin:event|emit_to", Json{{"target", "other"}, {"event", "ping"}});
+    EXPECT_EQ(main.scripts.size(), 1U);
+    ASSERT_EQ(other.scripts.size(), 2U);
+    EXPECT_NE(other.scripts[1].find("\"payload\":null"), std::string::npos);
+
+    // Backends raise events (file drops) through the host.
+    app.app.emit("ping", Json{{"paths", {"/tmp/a.png"}}}, "main");
+    EXPECT_EQ(main.scripts.size(), 2U);
+    EXPECT_EQ(other.scripts.size(), 2U);
+    app.app.emit("ping", nullptr, "");
+    EXPECT_EQ(main.scripts.size(), 3U);
+    EXPECT_EQ(other.scripts.size(), 3U);
+    app.app.emit("pong", nullptr, "");
+    EXPECT_EQ(main.scripts.size(), 3U);
+
+    // Unsubscribing only touches the caller's own listener.
+    EXPECT_EQ(app.call("plugin:event|unlisten", Json{{"event", "ping"}, {"id", main_id}}).reply(),
+              Json());
+    app.app.emit("ping", nullptr, "");
+    EXPECT_EQ(main.scripts.size(), 3U);
+    EXPECT_EQ(other.scripts.size(), 4U);
+
+    // A new document in a web view drops what the old one subscribed to.
+    app.app.on_page_load("other");
+    EXPECT_TRUE(app.app.events().listeners().empty());
+    EXPECT_EQ(app.call("plugin:event|emit", Json{{"event", ""}}).error(),
+              "invalid args `event` for command `emit`: an event name cannot be empty");
+}
+
+}  // namespace
