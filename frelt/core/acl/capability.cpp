@@ -202,8 +202,9 @@ Result<ResolvedCapabilities> resolve_capabilities(std::span<const Capability> ca
                     global.deny.insert(global.deny.end(), scope.deny.begin(), scope.deny.end());
                 }
             }
-            auto full = [&](const std::string& command) {
-                return std::string(k_plugin_prefix) + catalogue->plugin + "|" + command;
+            const std::string& plugin = catalogue->plugin;
+            auto full = [&plugin](const std::string& command) {
+                return std::string(k_plugin_prefix) + plugin + "|" + command;
             };
             for (auto entry : entries) {
                 entry.scope = scope_id;
