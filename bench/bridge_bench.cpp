@@ -1,0 +1,128 @@
+// One greet call and one refused plug-in call through the host's side of the
+// bridge (decoding, access check, handler, answer), next to a bare parse of the
+// same message text, in the same run. Prints nanoseconds per call and the share
+// of each call spent parsing its JSON.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "frelt/core/app.hpp"
+#include "frelt/core/plugins/core_plugins.hpp"
+#include "frelt/core/plugins/opener.hpp"
+#include "generated.hpp"
+#include "lib/commands.hpp"
+
+namespace {
+
+constexpr std::string_view k_greet = R"({"cmd":"greet","args":{"name":"Benchmark"}})";
+constexpr std::string_view k_refused = R"({"cmd":"plugin:window|close","args":{}})";
+
+class BenchWindow final : public frelt::RuntimeWindow {
+public:
+    std::string_view label() const override { return "main"; }
+    frelt::WindowState state() const override { return {}; }
+    std::optional<frelt::Monitor> current_monitor() const override { return std::nullopt; }
+    void toggle_maximize() override {}
+    void eval_script(std::string_view) override {}
+};
+
+class BenchRuntime final : public frelt::Runtime {
+public:
+    int run(frelt::Host&) override { return 0; }
+    frelt::Result<void> create_window(const frelt::WindowConfig&) override { return {}; }
+    std::string origin() const override { return "http://main.localhost"; }
+    std::vector<frelt::RuntimeWindow*> windows() override { return {&m_window}; }
+    std::vector<frelt::Monitor> monitors() const override { return {}; }
+    std::optional<frelt::Monitor> primary_monitor() const override { return std::nullopt; }
+    frelt::PhysicalPosition cursor_position() const override { return {}; }
+    std::optional<std::filesystem::path> base_directory(frelt::BaseDirectory) const override {
+        return std::nullopt;
+    }
+    frelt::Result<void> open_url(std::string_view, std::optional<std::string_view>) override {
+        return {};
+    }
+    frelt::Result<void> open_path(const std::filesystem::path&,
+                                  std::optional<std::string_view>) override {
+        return {};
+    }
+    frelt::Result<void> reveal_items(std::span<const std::filesystem::path>) override { return {}; }
+
+private:
+    BenchWindow m_window;
+};
+
+void dispatch(benchmark::State& state, std::string_view message) {
+    BenchRuntime runtime;
+    auto plugins = frelt::core_plugins();
+    plugins.push_back(frelt::make_opener_plugin({.open_js_links = true}));
+    frelt::App app(app_generated::generate_context(), std::move(plugins), vorle::handle_command,
+                   runtime);
+    frelt::CallSource source{"http://main.localhost/", "main", "main"};
+    std::size_t answered = 0;
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        // The source is handed over with each call, as a backend does.
+        app.invoke(message, source, [&](frelt::InvokeAnswer answer) {
+            answered += answer.payload.size();
+            benchmark::DoNotOptimize(answer.payload.data());
+        });
+    }
+    benchmark::DoNotOptimize(answered);
+}
+
+void json_parse(benchmark::State& state, std::string_view message) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        auto parsed = frelt::Json::parse(message, nullptr, false);
+        benchmark::DoNotOptimize(parsed);
+    }
+}
+
+class ShareReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            bool plain = run.run_type == Run::RT_Iteration;
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (plain || median) {
+                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void print_shares() const {
+        std::printf("\nhost side of one call (ns per call; share spent parsing its JSON)\n");
+        for (const char* name : {"greet", "refused"}) {
+            auto call = m_times.find(std::string("dispatch/") + name);
+            auto parse = m_times.find(std::string("json_parse/") + name);
+            if (call == m_times.end() || parse == m_times.end() || call->second <= 0) {
+                continue;
+            }
+            std::printf("  %-8s %8.1f ns per call, JSON parse %7.1f ns = %4.1f%%\n", name,
+                        call->second, parse->second, 100.0 * parse->second / call->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;  // nanoseconds per iteration
+};
+
+}  // namespace
+
+BENCHMARK_CAPTURE(dispatch, greet, k_greet);
+BENCHMARK_CAPTURE(json_parse, greet, k_greet);
+BENCHMARK_CAPTURE(dispatch, refused, k_refused);
+BENCHMARK_CAPTURE(json_parse, refused, k_refused);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    ShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_shares();
+    benchmark::Shutdown();
+    return 0;
+}
