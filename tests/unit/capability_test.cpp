@@ -25,6 +25,7 @@ const frelt::Catalogue& catalogue(const std::vector<frelt::Catalogue>& all, std:
 TEST(Catalogues, ElevenNamespacesWithDerivedPermissions) {
     auto all = frelt::builtin_catalogues();
     std::vector<std::string> keys;
+    keys.reserve(all.size());
     for (const auto& c : all) {
         keys.push_back(c.key);
     }

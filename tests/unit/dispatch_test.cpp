@@ -133,14 +133,15 @@ TEST(Dispatch, ExceptionsStayInsideTheBridge) {
 
     int calls = 0;
     EXPECT_NO_THROW(app.invoke(R"({"cmd": "plugin:app|version"})", bridge_test::main_page(),
-                               [&](frelt::InvokeAnswer) {
+                               [&](const frelt::InvokeAnswer&) {
                                    ++calls;
                                    throw std::runtime_error("sink failed");
                                }));
-    EXPECT_NO_THROW(app.invoke("not json", bridge_test::main_page(), [&](frelt::InvokeAnswer) {
-        ++calls;
-        throw std::runtime_error("sink failed");
-    }));
+    EXPECT_NO_THROW(
+        app.invoke("not json", bridge_test::main_page(), [&](const frelt::InvokeAnswer&) {
+            ++calls;
+            throw std::runtime_error("sink failed");
+        }));
     EXPECT_EQ(calls, 2);
 }
 

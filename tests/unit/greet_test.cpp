@@ -98,11 +98,12 @@ TEST(Greet, OtherNamesAreNotFoundWithTheNameAsSent) {
 // The table itself leaves other calls unanswered for the shell to reject.
 TEST(Greet, HandlerLeavesOtherCommandsUntouched) {
     int answered = 0;
-    frelt::Invoke call{"greet2",
-                       Json{{"name", "x"}},
-                       {},
-                       frelt::InvokeResponder("greet2", [&](frelt::InvokeAnswer) { ++answered; }),
-                       {}};
+    frelt::Invoke call{
+        "greet2",
+        Json{{"name", "x"}},
+        {},
+        frelt::InvokeResponder("greet2", [&](const frelt::InvokeAnswer&) { ++answered; }),
+        {}};
     EXPECT_FALSE(vorle::handle_command(call));
     EXPECT_FALSE(call.responder.answered());
     EXPECT_EQ(answered, 0);

@@ -24,6 +24,7 @@ private:
 
 std::vector<std::pair<std::string, ScriptFrames>> flatten(const std::vector<InitScript>& scripts) {
     std::vector<std::pair<std::string, ScriptFrames>> out;
+    out.reserve(scripts.size());
     for (const auto& s : scripts) {
         out.emplace_back(s.source, s.frames);
     }

@@ -72,6 +72,7 @@ TEST(Probe, InvokeLinesUseTheBridge) {
          {{"err", "invalid command call: \"bytes\" must be base64 text"}}},
     };
     std::vector<std::string> lines;
+    lines.reserve(cases.size());
     for (const auto& [line, answer] : cases) {
         lines.push_back(line);
     }

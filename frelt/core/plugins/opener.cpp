@@ -72,7 +72,7 @@ Result<void> no_program(CommandContext& c) {
     return {};
 }
 
-Result<Json> launched(Result<void> outcome) {
+Result<Json> launched(const Result<void>& outcome) {
     if (!outcome) {
         return Error{"opener: " + outcome.error().message};
     }

@@ -41,6 +41,7 @@ public:
 
     std::string json_texts(const std::vector<Json>& values) {
         std::vector<std::string> texts;
+        texts.reserve(values.size());
         for (const auto& value : values) {
             texts.push_back(value.dump());
         }
@@ -86,6 +87,7 @@ std::string command_table(std::ostream& out, ArrayWriter& arrays, std::string_vi
         return "{}";
     }
     std::vector<std::pair<std::string, std::string>> rows;
+    rows.reserve(table.size());
     for (const auto& [command, entries] : table) {
         rows.emplace_back(command, arrays.entries(entries));
     }
