@@ -1,8 +1,8 @@
 #include "request_handler.hpp"
 
 #include <algorithm>
-#include <array>
 #include <exception>
+#include <initializer_list>
 #include <optional>
 
 #include "asset_lookup.hpp"
@@ -48,34 +48,35 @@ HttpResponse error_response(std::string_view allow_origin, std::string_view mess
     return response;
 }
 
-// The key of P, then P.html, then P/index.html, then index.html: the first
-// entry that exists and decodes.
-std::optional<FoundAsset> find_with_fallbacks(const AssetTable& table, const std::string& path,
-                                              const Logger* log) {
-    struct Attempt {
-        std::string candidate;
-        std::string_view fallback;  // how the note names the candidate; empty for the first
-    };
-    const std::array<Attempt, 4> attempts{{
-        {path, {}},
-        {path + ".html", "{}.html"},
-        {path + "/index.html", "{}/index.html"},
-        {"index.html", "index.html"},
-    }};
-    for (const auto& attempt : attempts) {
-        if (!attempt.fallback.empty() && log != nullptr && log->enabled()) {
-            std::string target(attempt.fallback);
-            if (auto hole = target.find("{}"); hole != std::string::npos) {
-                target.replace(hole, 2, path);
-            }
-            log->debug("Asset `" + path + "` not found; fallback to " + target);
-        }
-        std::string key = asset_key(attempt.candidate);
-        if (auto content = lookup_asset(table, key)) {
-            return FoundAsset{std::move(key), std::move(*content)};
-        }
+std::optional<FoundAsset> try_key(const AssetTable& table, std::string_view path) {
+    std::string key = asset_key(path);
+    if (auto content = lookup_asset(table, key)) {
+        return FoundAsset{std::move(key), std::move(*content)};
     }
     return std::nullopt;
+}
+
+// The key of P, then P.html, then P/index.html, then index.html: the first
+// entry that exists and decodes. Each fallback is noted before it is tried.
+std::optional<FoundAsset> find_with_fallbacks(const AssetTable& table, const std::string& path,
+                                              const Logger* log) {
+    auto note = [&](std::string_view fallback) {
+        if (log != nullptr && log->enabled()) {
+            log->debug("Asset `" + path + "` not found; fallback to " + std::string(fallback));
+        }
+    };
+    if (auto found = try_key(table, path)) {
+        return found;
+    }
+    for (std::string_view suffix : {".html", "/index.html"}) {
+        std::string candidate = path + std::string(suffix);
+        note(candidate);
+        if (auto found = try_key(table, candidate)) {
+            return found;
+        }
+    }
+    note("index.html");
+    return try_key(table, "index.html");
 }
 
 HttpResponse serve(const AssetTable& table, std::string_view origin, std::string_view url,
