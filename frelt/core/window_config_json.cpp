@@ -175,10 +175,11 @@ ReadResult read_value(const Json& j, const std::string& where, WebviewUrl& out) 
         return {};
     }
     if (j.is_object() && j.size() == 1) {
-        const auto& [key, value] = *j.items().begin();
-        if ((key == "app" || key == "external") && value.is_string()) {
+        auto member = j.begin();
+        const auto& key = member.key();
+        if ((key == "app" || key == "external") && member->is_string()) {
             out = {key == "app" ? WebviewUrl::Kind::app : WebviewUrl::Kind::external,
-                   value.get<std::string>()};
+                   member->get<std::string>()};
             return {};
         }
     }
