@@ -111,11 +111,17 @@ GtkWebviewWindow::GtkWebviewWindow(GtkRuntime& runtime, Host& host, const Window
 
     m_bridge = std::make_unique<WebviewBridge>(host, m_label);
     auto settings = make_settings(config);
-    GtkWidget* view_widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW,                   //
-                                                     "web-context", context,                 //
-                                                     "user-content-manager",                 //
-                                                     m_bridge->content_manager(),            //
-                                                     "settings", settings.get(), nullptr));  //
+    // Sound may start without a gesture: the settings flag alone still leaves
+    // audible autoplay to the default policy, which refuses it.
+    auto policies = GObjectPtr<WebKitWebsitePolicies>::adopt(
+        webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
+    GtkWidget* view_widget =
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW,                           //
+                                "web-context", context,                         //
+                                "user-content-manager",                         //
+                                m_bridge->content_manager(),                    //
+                                "settings", settings.get(),                     //
+                                "website-policies", policies.get(), nullptr));  //
     m_view = WEBKIT_WEB_VIEW(view_widget);
     m_view_ref = GObjectPtr<WebKitWebView>::retain(m_view);
     m_bridge->attach(m_view);

@@ -38,6 +38,13 @@ bool handle_test_command(frelt::Invoke& call, HeldCalls& held) {
     } else if (call.command == "bench_rounds") {
         const char* rounds = std::getenv("FRELT_E2E_BENCH_ROUNDS");
         call.responder.resolve(rounds != nullptr ? std::atoi(rounds) : 0);
+    } else if (call.command == "e2e_setting") {
+        // Only the harness's own settings, never the rest of the environment.
+        auto name = call.payload.index() == 0
+                        ? std::get<frelt::Json>(call.payload).value("name", "")
+                        : std::string();
+        const char* value = name.starts_with("FRELT_E2E_") ? std::getenv(name.c_str()) : nullptr;
+        call.responder.resolve(value != nullptr ? value : "");
     } else if (call.command == "payload_kind") {
         call.responder.resolve(payload_kind(call.payload));
     } else if (call.command == "hold") {
