@@ -1,6 +1,10 @@
 // The floor the window benchmarks compare against: the least a WebKitGTK
 // program does to show a page, with no shell around it.
 //   webkit_floor page      one 800x600 window showing a white page from memory
+//   webkit_floor file HTML [SCRIPT]
+//                          the same window showing an HTML file from memory,
+//                          with SCRIPT's text put in place of the document's
+//                          one external script element
 //   webkit_floor echo N    N sequential round trips through a bare message
 //                          handler with reply; prints "round_trips_per_second R"
 #include <gtk/gtk.h>
@@ -8,6 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -45,6 +52,28 @@ void on_done(WebKitUserContentManager* /*manager*/, WebKitJavascriptResult* resu
     gtk_main_quit();
 }
 
+std::string read_file(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The document with its external script inlined, read before the window opens.
+std::string inlined_document(const char* html_path, const char* script_path) {
+    std::string html = read_file(html_path);
+    if (script_path == nullptr) {
+        return html;
+    }
+    std::string script = read_file(script_path);
+    std::smatch tag;
+    static const std::regex external(R"(<script src="[^"]*"[^>]*></script>)");
+    if (std::regex_search(html, tag, external)) {
+        html.replace(tag.position(0), tag.length(0), "<script>" + script + "</script>");
+    }
+    return html;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +98,9 @@ int main(int argc, char** argv) {
         g_signal_connect(manager, "script-message-received::done", G_CALLBACK(on_done), nullptr);
         std::string base = std::string("http://floor.invalid/#") + (argc > 2 ? argv[2] : "1000");
         webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), k_echo_page, base.c_str());
+    } else if (mode == "file" && argc > 2) {
+        static const std::string document = inlined_document(argv[2], argc > 3 ? argv[3] : nullptr);
+        webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), document.c_str(), "http://floor.invalid/");
     } else {
         webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), k_page, nullptr);
     }

@@ -120,7 +120,7 @@
     }
 
     let peak = 0;
-    setInterval(() => { peak = Math.max(peak, soundingNow()); }, 100);
+    setInterval(() => { peak = Math.max(peak, active); }, 100);
 
     // A storm: `count` clangs within one second, 30 every 100 ms.
     async function storm(count) {
