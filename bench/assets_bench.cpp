@@ -5,7 +5,6 @@
 #include <brotli/decode.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "frelt/core/assets/perfect_hash.hpp"
 #include "frelt/core/assets/request_handler.hpp"
 #include "generated.hpp"
+#include "timing_reporter.hpp"
 
 namespace {
 
@@ -53,37 +53,18 @@ void handler(benchmark::State& state, std::string_view key) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 
-// Remembers each benchmark's time per iteration while printing as usual.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            bool plain = run.run_type == Run::RT_Iteration;
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (plain || median) {
-                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void print_ratios() const {
-        std::printf("\nhandler / bare Brotli decode (goal: at most 1.20)\n");
-        for (auto file : k_files) {
-            std::string name(file);
-            auto bare = m_times.find("bare_decode/" + name);
-            auto served = m_times.find("handler/" + name);
-            if (bare == m_times.end() || served == m_times.end() || bare->second <= 0) {
-                continue;
-            }
-            std::printf("  %-12s %8.2f us / %8.2f us = %.3f\n", name.c_str(), served->second,
-                        bare->second, served->second / bare->second);
+void print_ratios(const bench::TimingReporter& times) {
+    std::printf("\nhandler / bare Brotli decode (goal: at most 1.20)\n");
+    for (auto file : k_files) {
+        std::string name(file);
+        auto bare = times.time("bare_decode/" + name);
+        auto served = times.time("handler/" + name);
+        if (bare && served) {
+            std::printf("  %-12s %8.2f us / %8.2f us = %.3f\n", name.c_str(), *served, *bare,
+                        *served / *bare);
         }
     }
-
-private:
-    std::map<std::string, double> m_times;  // microseconds per iteration
-};
+}
 
 }  // namespace
 
@@ -99,9 +80,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
+    print_ratios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "frelt/core/app.hpp"
@@ -13,6 +12,7 @@
 #include "frelt/core/plugins/opener.hpp"
 #include "generated.hpp"
 #include "lib/commands.hpp"
+#include "timing_reporter.hpp"
 
 namespace {
 
@@ -78,35 +78,17 @@ void json_parse(benchmark::State& state, std::string_view message) {
     }
 }
 
-class ShareReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            bool plain = run.run_type == Run::RT_Iteration;
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (plain || median) {
-                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void print_shares() const {
-        std::printf("\nhost side of one call (ns per call; share spent parsing its JSON)\n");
-        for (const char* name : {"greet", "refused"}) {
-            auto call = m_times.find(std::string("dispatch/") + name);
-            auto parse = m_times.find(std::string("json_parse/") + name);
-            if (call == m_times.end() || parse == m_times.end() || call->second <= 0) {
-                continue;
-            }
-            std::printf("  %-8s %8.1f ns per call, JSON parse %7.1f ns = %4.1f%%\n", name,
-                        call->second, parse->second, 100.0 * parse->second / call->second);
+void print_shares(const bench::TimingReporter& times) {
+    std::printf("\nhost side of one call (ns per call; share spent parsing its JSON)\n");
+    for (const char* name : {"greet", "refused"}) {
+        auto call = times.time(std::string("dispatch/") + name);
+        auto parse = times.time(std::string("json_parse/") + name);
+        if (call && parse) {
+            std::printf("  %-8s %8.1f ns per call, JSON parse %7.1f ns = %4.1f%%\n", name, *call,
+                        *parse, 100.0 * *parse / *call);
         }
     }
-
-private:
-    std::map<std::string, double> m_times;  // nanoseconds per iteration
-};
+}
 
 }  // namespace
 
@@ -120,9 +102,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    ShareReporter reporter;
+    bench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_shares();
+    print_shares(reporter);
     benchmark::Shutdown();
     return 0;
 }
