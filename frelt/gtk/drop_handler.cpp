@@ -54,7 +54,7 @@ Json DropHandler::position(gint x, gint y) const {
     return Json{{"x", x * scale}, {"y", y * scale}};
 }
 
-void DropHandler::emit(std::string_view event, Json payload) {
+void DropHandler::emit(std::string_view event, const Json& payload) {
     m_host.emit(event, payload, m_label);
 }
 
@@ -99,6 +99,7 @@ gboolean DropHandler::on_leave_settled(gpointer self) {
     handler.m_pending_leave.forget();
     if (handler.m_stage != Stage::outside) {
         handler.m_stage = Stage::outside;
+        handler.m_entered = false;
         handler.emit("frelt://drag-leave", Json::object());
     }
     return G_SOURCE_REMOVE;
@@ -123,12 +124,20 @@ void DropHandler::on_data(GtkWidget* widget, GdkDragContext* context, gint /*x*/
     switch (handler.m_stage) {
         case Stage::entering:
             handler.m_stage = Stage::inside;
+            handler.m_entered = true;
             handler.emit(
                 "frelt://drag-enter",
                 Json{{"paths", paths}, {"position", handler.position(handler.m_x, handler.m_y)}});
             break;
         case Stage::dropping:
             handler.m_stage = Stage::outside;
+            if (!handler.m_entered) {
+                // Dropped before the paths of the entering drag arrived.
+                handler.emit("frelt://drag-enter",
+                             Json{{"paths", paths},
+                                  {"position", handler.position(handler.m_x, handler.m_y)}});
+            }
+            handler.m_entered = false;
             handler.emit(
                 "frelt://drag-drop",
                 Json{{"paths", paths}, {"position", handler.position(handler.m_x, handler.m_y)}});

@@ -35,12 +35,13 @@ private:
     static gboolean on_leave_settled(gpointer self);
 
     Json position(gint x, gint y) const;
-    void emit(std::string_view event, Json payload);
+    void emit(std::string_view event, const Json& payload);
 
     Host& m_host;
     GtkWidget* m_view;
     std::string m_label;
     Stage m_stage = Stage::outside;
+    bool m_entered = false;  // drag-enter was raised for the current drag
     gint m_x = 0;
     gint m_y = 0;
     GSourceId m_pending_leave;

@@ -76,7 +76,47 @@ WebviewBridge::WebviewBridge(Host& host, std::string label)
         g_signal_connect(manager, signal.c_str(), G_CALLBACK(&WebviewBridge::on_message), this);
 }
 
+void WebviewBridge::attach(WebKitWebView* view) {
+    m_view = view;
+    g_signal_connect(view, "load-changed", G_CALLBACK(&WebviewBridge::on_load_changed), this);
+    g_signal_connect(view, "notify::uri", G_CALLBACK(&WebviewBridge::on_uri_changed), this);
+}
+
+void WebviewBridge::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    auto& bridge = *static_cast<WebviewBridge*>(self);
+    switch (event) {
+        case WEBKIT_LOAD_STARTED:
+            bridge.m_provisional = true;
+            break;
+        case WEBKIT_LOAD_COMMITTED: {
+            bridge.m_provisional = false;
+            const char* uri = webkit_web_view_get_uri(view);
+            bridge.m_committed_uri = uri != nullptr ? uri : "";
+            break;
+        }
+        case WEBKIT_LOAD_FINISHED:
+            // A navigation that failed before committing leaves the old document.
+            bridge.m_provisional = false;
+            break;
+        case WEBKIT_LOAD_REDIRECTED:
+            break;
+    }
+}
+
+void WebviewBridge::on_uri_changed(WebKitWebView* view, GParamSpec* /*spec*/, gpointer self) {
+    auto& bridge = *static_cast<WebviewBridge*>(self);
+    // Outside a navigation the address changes only within the same document
+    // (history state, fragments), which keeps its origin.
+    if (!bridge.m_provisional) {
+        const char* uri = webkit_web_view_get_uri(view);
+        bridge.m_committed_uri = uri != nullptr ? uri : "";
+    }
+}
+
 WebviewBridge::~WebviewBridge() {
+    if (m_view != nullptr) {
+        g_signal_handlers_disconnect_by_data(m_view, this);
+    }
     g_signal_handler_disconnect(m_manager.get(), m_signal);
     webkit_user_content_manager_unregister_script_message_handler_in_world(m_manager.get(),
                                                                            k_handler, k_world);
@@ -106,8 +146,7 @@ void WebviewBridge::receive(JSCValue* value, WebKitScriptMessageReply* reply) {
     GCharPtr text(jsc_value_to_string(value));
     std::string message(text ? text.get() : "");
 
-    const char* uri = m_view != nullptr ? webkit_web_view_get_uri(m_view) : nullptr;
-    CallSource source{uri != nullptr ? uri : "", m_label, m_label};
+    CallSource source{m_committed_uri, m_label, m_label};
     m_pending.push_back(call);
     m_host.invoke(message, std::move(source),
                   [call](const InvokeAnswer& answer) { call->answer(answer); });

@@ -30,8 +30,8 @@ public:
     // scripts in its order, and the handler's own world.
     WebKitUserContentManager* content_manager() const { return m_manager.get(); }
 
-    // The web view whose address names the sender of each call.
-    void attach(WebKitWebView* view) { m_view = view; }
+    // The web view whose committed address names the sender of each call.
+    void attach(WebKitWebView* view);
 
     struct PendingCall;
 
@@ -39,12 +39,19 @@ private:
     static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value,
                                WebKitScriptMessageReply* reply, gpointer self);
     void receive(JSCValue* value, WebKitScriptMessageReply* reply);
+    static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static void on_uri_changed(WebKitWebView* view, GParamSpec* spec, gpointer self);
 
     Host& m_host;
     std::string m_label;
     GObjectPtr<WebKitUserContentManager> m_manager;
     WebKitWebView* m_view = nullptr;
     gulong m_signal = 0;
+    // The address of the document that can post right now. The web view's
+    // own address already names the next document while a navigation is
+    // only provisional, when the old document still runs and can post.
+    std::string m_committed_uri;
+    bool m_provisional = false;
     std::vector<std::weak_ptr<PendingCall>> m_pending;
 };
 

@@ -71,9 +71,11 @@ class HostBridgeTest(unittest.TestCase):
         cls.harness = Harness()
         cls.desk.env["FRELT_E2E_HARNESS"] = cls.harness.url
         cls.stderr = os.path.join(cls.desk.root, "host.err")
-        cls.process = cls.desk.spawn([HOST], stderr=cls.stderr)
+        cls.stdout = os.path.join(cls.desk.root, "host.out")
+        cls.process = cls.desk.spawn([HOST], stderr=cls.stderr, stdout=cls.stdout)
         try:
-            cls.reports = cls.harness.wait_for(["main", "frame", "remote"])
+            cls.reports = cls.harness.wait_for(["main", "frame", "remote", "after-race"])
+            time.sleep(0.5)
         except TimeoutError as error:
             raise AssertionError(f"{error}; stderr: {open(cls.stderr).read()[-3000:]}")
 
@@ -132,6 +134,20 @@ class HostBridgeTest(unittest.TestCase):
         remote = self.reports["remote"]
         self.assertTrue(remote["has_internals"], "a remote top page still has the bridge")
         self.assertIn("not allowed by ACL", remote["plugin"]["err"])
+
+    def test_remote_page_navigating_home_is_not_local_meanwhile(self):
+        answered = {name: value for name, value in self.harness.reports.items()
+                    if name.startswith("race-")}
+        leaked = {name: value for name, value in answered.items() if name.startswith("race-ok")}
+        self.assertEqual(leaked, {}, "a remote page passed as local while navigating away")
+        # What the host was told about each call of the racing page.
+        with open(self.stdout) as out:
+            seen = [json.loads(line) for line in out if line.startswith("{")]
+        racing = [entry["url"] for entry in seen
+                  if entry["args"].get("value", {}).get("from") == "remote-race"]
+        self.assertTrue(racing, "no call of the racing page reached the host")
+        self.assertTrue(all(url.startswith(self.harness.url) for url in racing),
+                        f"calls of the remote page credited to {set(racing)}")
 
     def test_loopback_origin_answers_only_its_own_host(self):
         origin = self.reports["main"]["origin"]

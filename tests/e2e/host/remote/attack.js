@@ -38,5 +38,22 @@ async function tryBridge(from) {
     await fetch('/report/' + from, { method: 'POST', body: JSON.stringify(results) });
     if (window.parent !== window) {
         window.parent.postMessage('frame-done', '*');
+    } else if (document.referrer) {
+        await raceNavigation(internals);
+    }
+}
+
+// Starts a navigation back to the app's origin and keeps calling while it is
+// still provisional: the web view already shows the app's address then, but
+// this document is the one that runs and posts.
+async function raceNavigation(internals) {
+    const beacon = (name, body) => navigator.sendBeacon('/report/' + name, JSON.stringify(body));
+    window.location.href = new URL('/?after-race', document.referrer).href;
+    for (let i = 0; i < 100; i++) {
+        internals.invoke('whoami', { from: 'remote-race' }).catch(() => {});
+        internals.invoke('plugin:app|version').then(
+            (value) => beacon('race-ok-' + i, { ok: value }),
+            (error) => beacon('race-err-' + i, { err: String(error) }));
+        await new Promise((resolve) => setTimeout(resolve, 1));
     }
 }

@@ -1,6 +1,7 @@
 // A second application on the shell, for end-to-end tests: vorle's command
 // table plus a few commands that let a test page see how calls travel.
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -45,6 +46,11 @@ bool handle_test_command(frelt::Invoke& call, HeldCalls& held) {
                         : std::string();
         const char* value = name.starts_with("FRELT_E2E_") ? std::getenv(name.c_str()) : nullptr;
         call.responder.resolve(value != nullptr ? value : "");
+    } else if (call.command == "whoami") {
+        // The sender as the shell saw it, on standard output for the harness.
+        frelt::Json line{{"args", payload_kind(call.payload)}, {"url", call.source.url}};
+        std::cout << line.dump() << std::endl;
+        call.responder.resolve(call.source.url);
     } else if (call.command == "payload_kind") {
         call.responder.resolve(payload_kind(call.payload));
     } else if (call.command == "hold") {
