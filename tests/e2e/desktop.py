@@ -73,8 +73,10 @@ class Desktop:
                 return opened[-1]
             return value
 
+        env = dict(self.env)
+        env.update(kwargs.pop("extra_env", {}))
         try:
-            process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+            process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
                                        stdout=stream(kwargs.pop("stdout", subprocess.DEVNULL)),
                                        stderr=stream(kwargs.pop("stderr", subprocess.DEVNULL)),
                                        start_new_session=True, **kwargs)
@@ -147,7 +149,8 @@ class Desktop:
     # -- use ------------------------------------------------------------------
 
     def spawn(self, argv, **kwargs):
-        """Starts a program on this desktop; it is stopped on close() if still running."""
+        """Starts a program on this desktop; it is stopped on close() if still running.
+        extra_env adds to or replaces the desktop's environment for it alone."""
         return self._start(argv[0], argv, **kwargs)
 
     def xdotool(self, *args, timeout=30):

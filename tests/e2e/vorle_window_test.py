@@ -12,6 +12,7 @@ import desktop  # noqa: E402
 
 VORLE = os.environ.get("VORLE_BIN", "")
 WIDTH, HEIGHT = 800, 600
+IDENTIFIER = "com.quorvane.vorle"
 
 
 def is_grey(r, g, b):
@@ -32,10 +33,10 @@ def grey_rows(width, height, data):
 class VorleRun:
     """One started vorle and its window."""
 
-    def __init__(self, desk, count=1):
+    def __init__(self, desk, count=1, extra_env=None):
         self.desk = desk
         self.stderr_path = os.path.join(desk.root, f"vorle-{time.monotonic_ns()}.err")
-        self.process = desk.spawn([VORLE], stderr=self.stderr_path)
+        self.process = desk.spawn([VORLE], stderr=self.stderr_path, extra_env=extra_env or {})
         windows = desk.wait_for_window("vorle", count=count)
         self.window = windows[-1]
         # The page is ready once it has drawn itself white.
@@ -110,6 +111,16 @@ class WindowTest(unittest.TestCase):
         time.sleep(1.0)
         self.assertTrue(run.is_white(), "cleared pipes came back")
 
+        self.assertEqual(run.close_with_keyboard(), 0)
+        # The web view keeps its profile in the user's data and cache folders,
+        # named after the application identifier.
+        for folder in ("XDG_DATA_HOME", "XDG_CACHE_HOME"):
+            profile = os.path.join(self.desk.env[folder], IDENTIFIER)
+            self.assertTrue(os.path.isdir(profile), profile)
+
+    def test_runs_without_sandbox_when_bubblewrap_is_missing(self):
+        run = VorleRun(self.desk, extra_env={"PATH": "/nonexistent"})
+        self.assertIn("without a sandbox", open(run.stderr_path).read())
         self.assertEqual(run.close_with_keyboard(), 0)
 
     def test_two_instances_side_by_side(self):

@@ -39,6 +39,8 @@ async function tryBridge(from) {
     if (window.parent !== window) {
         window.parent.postMessage('frame-done', '*');
     } else if (document.referrer) {
+        // Left unanswered until the window closes, which must still answer it.
+        internals.invoke('hold').catch(() => {});
         await raceNavigation(internals);
     }
 }
