@@ -238,6 +238,7 @@ TEST(BrotliPack, ChoosesTheSmallerForm) {
 
 TEST(PerfectHashBuilder, PlacesManyKeysDeterministically) {
     std::vector<std::string> keys;
+    keys.reserve(600);
     for (int i = 0; i < 600; ++i) {
         keys.push_back("/assets/file-" + std::to_string(i * 7919 % 1000) + ".png");
     }
