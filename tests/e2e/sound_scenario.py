@@ -21,11 +21,17 @@ def run(probe, scenario, timeout):
             try:
                 report = harness.wait_for(["sound"], timeout=timeout)["sound"]
             except TimeoutError as error:
-                raise RuntimeError(f"{error}; stderr: {open(stderr).read()[-2000:]}")
+                steps = sorted((name for name in harness.reports if name.startswith("progress-")),
+                               key=lambda name: int(name.split("-")[1]))
+                last = [harness.reports[name] for name in steps[-6:]]
+                raise RuntimeError(f"{error}; last progress: {last}")
             streams = desktop_streams(desk)
             process.terminate()
             process.wait(timeout=10)
             report["audio_streams_left"] = streams
+            steps = sorted((name for name in harness.reports if name.startswith("progress-")),
+                           key=lambda name: int(name.split("-")[1]))
+            report["progress"] = [harness.reports[name] for name in steps]
             return report
         finally:
             harness.close()

@@ -155,8 +155,26 @@
         return result;
     }
 
+    // Progress every five seconds, so a run that stalls still tells how far it got.
+    function progress(harness) {
+        const since = performance.now();
+        let tick = 0;
+        setInterval(() => {
+            tick += 1;
+            const now = performance.now();
+            const body = Object.assign(summary(since), {
+                t: Math.round((now - since) / 1000), active: active,
+                fps_last_5s: Math.round(fpsBetween(now - 5000, now)),
+            });
+            fetch(harness + '/report/progress-' + tick, {
+                method: 'POST', mode: 'no-cors', body: JSON.stringify(body),
+            });
+        }, 5000);
+    }
+
     document.addEventListener('DOMContentLoaded', async function () {
         const harness = await internals.invoke('harness_url');
+        progress(harness);
         const scenario = await internals.invoke('e2e_setting', { name: 'FRELT_E2E_SOUND' });
         const [kind, a, b, limit] = scenario.split(':');
         if (limit) {
@@ -164,6 +182,17 @@
         }
         await sleep(1000);
         const result = kind === 'storm' ? await storm(Number(a)) : await session(Number(a), Number(b));
+        if (scenario.endsWith(':gc')) {
+            // Enough short-lived garbage to make the engine collect.
+            await sleep(8000);
+            let sink = 0;
+            for (let i = 0; i < 60; i++) {
+                sink += new Array(1000000).fill(i).length;
+                await sleep(20);
+            }
+            result.garbage = sink;
+            await sleep(8000);
+        }
         result.scenario = scenario;
         await fetch(harness + '/report/sound', { method: 'POST', mode: 'no-cors', body: JSON.stringify(result) });
     });

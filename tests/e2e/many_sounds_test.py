@@ -1,0 +1,33 @@
+"""A long run of clangs on vorle's own page in a real window with audio: more
+clangs than the audio server has streams (256), spread over a minute, and
+every one of them sounds."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
+import sound_scenario  # noqa: E402
+
+PROBE = os.environ.get("SOUND_PROBE_BIN", "")
+
+
+class ManySoundsTest(unittest.TestCase):
+    def test_every_clang_of_a_long_run_sounds(self):
+        report = sound_scenario.run(PROBE, "session:300:60", timeout=240)
+        progress = report.pop("progress", [])
+        summary = f"{report}; last progress {progress[-3:]}"
+        self.assertEqual(report["clangs"], 300, summary)
+        self.assertEqual(report["failed"], 0, summary)
+        self.assertEqual(report["sounded"], 300, summary)
+        # Ended clangs give their audio streams back.
+        self.assertLess(report["audio_streams_left"], 16, summary)
+
+
+if __name__ == "__main__":
+    if not PROBE or not os.access(PROBE, os.X_OK):
+        print("usage: SOUND_PROBE_BIN=path/to/frelt-sound-probe " + sys.argv[0])
+        sys.exit(2)
+    desktop.skip_if_missing()
+    unittest.main()
