@@ -23,8 +23,8 @@ def run(probe, scenario, timeout):
             except TimeoutError as error:
                 steps = sorted((name for name in harness.reports if name.startswith("progress-")),
                                key=lambda name: int(name.split("-")[1]))
-                last = [harness.reports[name] for name in steps[-6:]]
-                raise RuntimeError(f"{error}; last progress: {last}")
+                everything = [harness.reports[name] for name in steps]
+                raise RuntimeError(f"{error}; progress: {everything}")
             streams = desktop_streams(desk)
             process.terminate()
             process.wait(timeout=10)

@@ -14,6 +14,8 @@
     let bound = Infinity;
     let active = 0;
     let skipped = 0;
+    let reuse = false;
+    const pool = [];
     const cloneNode = Node.prototype.cloneNode;
     Node.prototype.cloneNode = function (deep) {
         if (this.id !== 'pipeSound') {
@@ -28,7 +30,19 @@
                 addEventListener() {}, removeAttribute() {},
             };
         }
-        const clone = cloneNode.call(this, deep);
+        let clone;
+        if (reuse && pool.length > 0) {
+            // A released clone takes the source again instead of a new element.
+            clone = pool.pop();
+            clone.setAttribute('src', this.getAttribute('src'));
+        } else {
+            clone = cloneNode.call(this, deep);
+            clone.addEventListener('emptied', () => {
+                if (reuse && !clone.hasAttribute('src')) {
+                    pool.push(clone);
+                }
+            });
+        }
         active += 1;
         let counted = true;
         const release = () => {
@@ -177,10 +191,21 @@
         progress(harness);
         const scenario = await internals.invoke('e2e_setting', { name: 'FRELT_E2E_SOUND' });
         const [kind, a, b, limit] = scenario.split(':');
-        if (limit) {
+        if (limit && !Number.isNaN(Number(limit))) {
             bound = Number(limit);
         }
+        reuse = scenario.includes(':pool');
         await sleep(1000);
+        if (scenario.endsWith(':gcloop')) {
+            // Short-lived garbage every two seconds, so the engine collects often.
+            setInterval(() => {
+                let sink = 0;
+                for (let i = 0; i < 30; i++) {
+                    sink += new Array(1000000).fill(i).length;
+                }
+                window.__probeSink = sink;
+            }, 2000);
+        }
         const result = kind === 'storm' ? await storm(Number(a)) : await session(Number(a), Number(b));
         if (scenario.endsWith(':gc')) {
             // Enough short-lived garbage to make the engine collect.
