@@ -20,7 +20,7 @@ void answer_text(SoupServerMessage* message, int status, std::string_view text) 
 
 }  // namespace
 
-LoopbackServer::LoopbackServer(Handler handler) : m_handler(std::move(handler)) {}
+LoopbackServer::LoopbackServer(Key /*key*/, Handler handler) : m_handler(std::move(handler)) {}
 
 LoopbackServer::~LoopbackServer() {
     if (m_server) {
@@ -29,8 +29,7 @@ LoopbackServer::~LoopbackServer() {
 }
 
 Result<std::unique_ptr<LoopbackServer>> LoopbackServer::start(Handler handler) {
-    // The constructor is private, so make_unique cannot reach it.
-    std::unique_ptr<LoopbackServer> server(new LoopbackServer(std::move(handler)));  // NOLINT
+    auto server = std::make_unique<LoopbackServer>(Key{}, std::move(handler));
     server->m_server =
         GObjectPtr<SoupServer>::adopt(soup_server_new("server-header", nullptr, nullptr));
     if (!server->m_server) {

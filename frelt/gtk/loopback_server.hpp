@@ -25,6 +25,13 @@ public:
 
     static Result<std::unique_ptr<LoopbackServer>> start(Handler handler);
 
+    // Only start() makes one: the key type is out of everyone else's reach.
+    class Key {
+        friend class LoopbackServer;
+        Key() = default;
+    };
+    LoopbackServer(Key key, Handler handler);
+
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
     ~LoopbackServer();
@@ -34,8 +41,6 @@ public:
     std::uint16_t port() const { return m_port; }
 
 private:
-    explicit LoopbackServer(Handler handler);
-
     static void on_request(SoupServer* server, SoupServerMessage* message, const char* path,
                            GHashTable* query, gpointer self);
     void answer(SoupServerMessage* message);
