@@ -90,20 +90,31 @@ def first_frame(desk, argv, settle=3.0):
 
 
 def startup_and_memory(args, runs):
-    vorle_times, floor_times, vorle_rss, floor_rss = [], [], [], []
+    """Median first frame (s) and RSS (KiB) of each program, measured in turn."""
+    root = os.path.join(HERE, "..", "..")
+    programs = {
+        "vorle": [args.vorle],
+        "floor": [args.floor, "page"],
+        # The shell with a small page of its own.
+        "host": [args.host],
+        # vorle's document (its script inlined) shown by the floor from memory.
+        "floor_vorle_page": [args.floor, "file", os.path.join(root, "src", "index.html"),
+                             os.path.join(root, "node_modules", "matter-js", "build",
+                                          "matter.min.js")],
+    }
+    times = {name: [] for name in programs}
+    rss = {name: [] for name in programs}
     with desktop.Desktop(audio=True, window_manager=False) as desk:
         # One run of each to warm the caches, not counted.
-        first_frame(desk, [args.vorle], settle=0.5)
-        first_frame(desk, [args.floor, "page"], settle=0.5)
+        for argv in programs.values():
+            first_frame(desk, argv, settle=0.5)
         for _ in range(runs):
-            t, rss = first_frame(desk, [args.vorle])
-            vorle_times.append(t)
-            vorle_rss.append(rss)
-            t, rss = first_frame(desk, [args.floor, "page"])
-            floor_times.append(t)
-            floor_rss.append(rss)
-    return (statistics.median(vorle_times), statistics.median(floor_times),
-            statistics.median(vorle_rss), statistics.median(floor_rss))
+            for name, argv in programs.items():
+                t, kib = first_frame(desk, argv)
+                times[name].append(t)
+                rss[name].append(kib)
+    return ({name: statistics.median(v) for name, v in times.items()},
+            {name: statistics.median(v) for name, v in rss.items()})
 
 
 def round_trips(args, rounds, runs):
@@ -150,11 +161,15 @@ def main():
         print("e2e_window_bench: skipped, not installed: " + ", ".join(missing))
         return 0
 
-    vorle_t, floor_t, vorle_rss, floor_rss = startup_and_memory(args, args.runs)
-    print(f"first frame      vorle {vorle_t * 1000:7.1f} ms   floor {floor_t * 1000:7.1f} ms   "
-          f"ratio {vorle_t / floor_t:.3f}  (goal <= 1.15)")
-    print(f"host RSS         vorle {vorle_rss / 1024:7.1f} MiB  floor {floor_rss / 1024:7.1f} MiB  "
-          f"ratio {vorle_rss / floor_rss:.3f}  (goal <= 1.10)")
+    times, rss = startup_and_memory(args, args.runs)
+    floor_t, floor_rss = times["floor"], rss["floor"]
+    print(f"first frame      vorle {times['vorle'] * 1000:7.1f} ms   floor {floor_t * 1000:7.1f} ms   "
+          f"ratio {times['vorle'] / floor_t:.3f}  (goal <= 1.15)")
+    print(f"  the same page from memory in the floor {times['floor_vorle_page'] * 1000:.1f} ms "
+          f"(ratio {times['floor_vorle_page'] / floor_t:.3f}); the shell with a small page "
+          f"{times['host'] * 1000:.1f} ms (ratio {times['host'] / floor_t:.3f})")
+    print(f"host RSS         vorle {rss['vorle'] / 1024:7.1f} MiB  floor {floor_rss / 1024:7.1f} MiB  "
+          f"ratio {rss['vorle'] / floor_rss:.3f}  (goal <= 1.10)")
     host_rate, floor_rate = round_trips(args, args.rounds, max(3, args.runs // 2))
     print(f"round trips/s    greet {host_rate:9.0f}    echo  {floor_rate:9.0f}    "
           f"slowdown {floor_rate / host_rate:.3f}  (goal <= 1.20)")
