@@ -15,7 +15,7 @@ import tempfile
 import time
 
 NEEDED = ["Xvfb", "openbox", "dbus-daemon", "pulseaudio", "pactl", "parec", "xdotool",
-          "import", "sox"]
+          "xprop", "import", "sox"]
 
 
 def missing_tools(extra=()):
@@ -137,10 +137,7 @@ class Desktop:
         deadline = time.monotonic() + 15
         while time.monotonic() < deadline:
             found = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                                   capture_output=True, text=True) if shutil.which("xprop") else None
-            if found is None:
-                time.sleep(1.0)
-                return
+                                   capture_output=True, text=True)
             if "window id" in found.stdout:
                 return
             time.sleep(0.1)

@@ -81,11 +81,21 @@ class WindowTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.desk.close()
 
+    def xprop(self, window, *args):
+        return subprocess.run(["xprop", "-id", window, "-notype", *args], env=self.desk.env,
+                              capture_output=True, text=True, check=True).stdout
+
     def test_window_pipes_clearing_and_close(self):
         run = VorleRun(self.desk)
         self.assertEqual(self.desk.windows_named("vorle"), [run.window], "exactly one window")
         x, y, width, height = self.desk.geometry(run.window)
         self.assertEqual((width, height), (WIDTH, HEIGHT))
+        # The default window icon, and a frame that can be resized and closed.
+        icon = self.xprop(run.window, "-f", "_NET_WM_ICON", "32c", "=$0,$1", "_NET_WM_ICON")
+        self.assertEqual(icon.strip(), "_NET_WM_ICON=256,256")
+        actions = self.xprop(run.window, "_NET_WM_ALLOWED_ACTIONS")
+        for action in ("RESIZE", "CLOSE", "MAXIMIZE_HORZ", "MINIMIZE"):
+            self.assertIn("_NET_WM_ACTION_" + action, actions)
 
         run.click(400, 150)
         # The pipe falls and comes to rest on the bottom edge.
