@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -41,6 +42,20 @@ public:
 
 private:
     char* m_text = nullptr;
+};
+
+// A GBytes copy of some bytes, unreferenced when done.
+class GBytesPtr {
+public:
+    GBytesPtr(const void* data, std::size_t size) : m_bytes(g_bytes_new(data, size)) {}
+    GBytesPtr(const GBytesPtr&) = delete;
+    GBytesPtr& operator=(const GBytesPtr&) = delete;
+    ~GBytesPtr() { g_bytes_unref(m_bytes); }
+
+    GBytes* get() const { return m_bytes; }
+
+private:
+    GBytes* m_bytes;
 };
 
 // A main-loop source by id, removed when the owner goes away or re-arms it.

@@ -44,8 +44,10 @@ struct WebviewBridge::PendingCall {
         auto result =
             GObjectPtr<JSCValue>::adopt(jsc_value_new_object(context.get(), nullptr, nullptr));
         auto kind_value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(context.get(), kind));
+        // From bytes, so that a text with a NUL in it arrives whole.
+        GBytesPtr bytes(answer.payload.data(), answer.payload.size());
         auto payload = GObjectPtr<JSCValue>::adopt(
-            jsc_value_new_string(context.get(), answer.payload.c_str()));
+            jsc_value_new_string_from_bytes(context.get(), bytes.get()));
         jsc_value_object_set_property(result.get(), "kind", kind_value.get());
         jsc_value_object_set_property(result.get(), "payload", payload.get());
         webkit_script_message_reply_return_value(reply.get(), result.get());
@@ -143,8 +145,13 @@ void WebviewBridge::receive(JSCValue* value, WebKitScriptMessageReply* reply) {
         call->answer({InvokeAnswer::Kind::error, "malformed command call"});
         return;
     }
-    GCharPtr text(jsc_value_to_string(value));
-    std::string message(text ? text.get() : "");
+    std::string message;
+    if (GBytes* bytes = jsc_value_to_string_as_bytes(value); bytes != nullptr) {
+        gsize size = 0;
+        const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+        message.assign(data != nullptr ? data : "", size);
+        g_bytes_unref(bytes);
+    }
 
     CallSource source{m_committed_uri, m_label, m_label};
     m_pending.push_back(call);

@@ -89,6 +89,7 @@ class HostBridgeTest(unittest.TestCase):
         cases = [
             ("greet", {"ok": "Hello, Ada \"&\" Ünïcode! You've been greeted from C++!"}),
             ("unknown", {"err": "Command no_such_command not found"}),
+            ("unknown_with_nul", {"err": "Command no\x00such not found"}),
             ("plugin_allowed", {"ok": "0.3.1"}),
             ("plugin_refused", {"err": "Command plugin:opener|open_path not allowed by ACL"}),
         ]
