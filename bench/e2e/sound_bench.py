@@ -2,7 +2,8 @@
 run of clangs (all must sound; the page's frame rate over the run) and a storm
 of 300 clangs within one second (frame rate during and after, time to recover).
 Variants try out remedies the page could adopt, side by side in the same run:
-  ::N      at most N clones sounding at once (a clang beyond is skipped)
+  ::N      at most N clones sounding at once (a clang beyond is skipped), on
+           top of the page's own bound
   ::pool   released clones take the source again instead of new elements
 --long runs the five-minute session of 1,000 clangs as well.
 """
@@ -39,8 +40,7 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--long", action="store_true")
     args = parser.parse_args()
-    scenarios = ["session:300:60", "session:300:60::pool", "storm:300", "storm:300::16",
-                 "storm:300::32", "storm:300::64"]
+    scenarios = ["session:300:60", "session:300:60::pool", "storm:300", "storm:300::16"]
     if args.long:
         scenarios += ["session:1000:300", "session:1000:300::pool"]
     with ThreadPoolExecutor(max_workers=3) as pool:
