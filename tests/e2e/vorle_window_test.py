@@ -66,6 +66,12 @@ class VorleRun:
         time.sleep(0.1)
         self.desk.xdotool("mouseup", "3")
 
+    def stop(self):
+        """Ends the program if a failed test left it running."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+
     def close_with_keyboard(self):
         self.desk.xdotool("windowactivate", "--sync", self.window)
         self.desk.xdotool("key", "--clearmodifiers", "alt+F4")
@@ -73,6 +79,11 @@ class VorleRun:
 
 
 class WindowTest(unittest.TestCase):
+    def start(self, **kwargs):
+        run = VorleRun(self.desk, **kwargs)
+        self.addCleanup(run.stop)
+        return run
+
     @classmethod
     def setUpClass(cls):
         cls.desk = desktop.Desktop()
@@ -86,7 +97,7 @@ class WindowTest(unittest.TestCase):
                               capture_output=True, text=True, check=True).stdout
 
     def test_window_pipes_clearing_and_close(self):
-        run = VorleRun(self.desk)
+        run = self.start()
         self.assertEqual(self.desk.windows_named("vorle"), [run.window], "exactly one window")
         x, y, width, height = self.desk.geometry(run.window)
         self.assertEqual((width, height), (WIDTH, HEIGHT))
@@ -128,14 +139,35 @@ class WindowTest(unittest.TestCase):
             profile = os.path.join(self.desk.env[folder], IDENTIFIER)
             self.assertTrue(os.path.isdir(profile), profile)
 
+    def test_keys_neither_zoom_nor_open_developer_tools(self):
+        run = self.start()
+        windows_before = self.desk.windows_named(".*")
+        self.desk.xdotool("windowactivate", "--sync", run.window)
+        for keys in ("ctrl+plus", "ctrl+plus", "ctrl+equal", "ctrl+shift+i", "F12",
+                     "ctrl+shift+c"):
+            self.desk.xdotool("key", "--clearmodifiers", keys)
+        time.sleep(1.0)
+        self.assertEqual(self.desk.windows_named(".*"), windows_before, "a window opened")
+        self.assertTrue(run.is_white(), "something besides the page is shown")
+        run.click(400, 150)
+
+        def landed_width():
+            width, height, data = run.pixels()
+            rows = grey_rows(width, height, data)
+            return max(rows[HEIGHT - 30:]) if sum(rows[:HEIGHT - 60]) == 0 else 0
+        run.wait_until(lambda: landed_width() > 100, "no pipe came to rest")
+        # The sprite is 141 pixels long at zoom 1 (its lightest ends count as white).
+        self.assertTrue(110 < landed_width() <= 141, landed_width())
+        self.assertEqual(run.close_with_keyboard(), 0)
+
     def test_runs_without_sandbox_when_bubblewrap_is_missing(self):
-        run = VorleRun(self.desk, extra_env={"PATH": "/nonexistent"})
+        run = self.start(extra_env={"PATH": "/nonexistent"})
         self.assertIn("without a sandbox", open(run.stderr_path).read())
         self.assertEqual(run.close_with_keyboard(), 0)
 
     def test_two_instances_side_by_side(self):
-        first = VorleRun(self.desk)
-        second = VorleRun(self.desk, count=2)
+        first = self.start()
+        second = self.start(count=2)
         self.assertNotEqual(first.window, second.window)
         self.assertIsNone(first.process.poll())
         second.click(400, 200)
@@ -147,6 +179,11 @@ class WindowTest(unittest.TestCase):
 
 
 class SoundTest(unittest.TestCase):
+    def start(self, **kwargs):
+        run = VorleRun(self.desk, **kwargs)
+        self.addCleanup(run.stop)
+        return run
+
     @classmethod
     def setUpClass(cls):
         cls.desk = desktop.Desktop()
@@ -178,7 +215,7 @@ class SoundTest(unittest.TestCase):
         return path, samples, desktop.onset(samples)
 
     def test_click_clangs_and_right_click_silences(self):
-        run = VorleRun(self.desk)
+        run = self.start()
         path, samples, start = self.record_clang(run)
         self.assertIsNotNone(start, "the clang was not heard")
         self.assertGreater(desktop.rms_of(path), 0.001, "the recording is silence")
