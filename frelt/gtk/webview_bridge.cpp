@@ -94,6 +94,8 @@ void WebviewBridge::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
             bridge.m_provisional = false;
             const char* uri = webkit_web_view_get_uri(view);
             bridge.m_committed_uri = uri != nullptr ? uri : "";
+            // A new document: the listeners the old one registered are gone.
+            bridge.m_host.on_page_load(bridge.m_label);
             break;
         }
         case WEBKIT_LOAD_FINISHED:
