@@ -218,6 +218,26 @@ describe('clones', () => {
     await context.close();
   });
 
+  test('at most 32 clones sound at once: a clang beyond is skipped, its contact still recorded', async () => {
+    const points = Array.from({ length: 40 }, (_, i) => [60 + (i % 8) * 90, 60 + Math.floor(i / 8) * 80]);
+    const { page, context, ids, errors } = await withPipes(points);
+    assert.equal(await collide(page, ids.map((id) => [id, 'ground'])), 32);
+    const landed = await page.evaluate((all) => all.every((id) => window.__probe.byId(id).hasHitGround), ids);
+    assert.equal(landed, true, 'every contact is recorded, sounded or not');
+    // A clone that ends frees its place for the next clang.
+    await page.evaluate(() => window.__probe.clones[0].dispatchEvent(new Event('ended')));
+    await page.mouse.click(400, 500);
+    const fresh = await page.evaluate(() => window.__probe.pipes().at(-1).id);
+    assert.equal(await collide(page, [[fresh, 'ground']]), 1);
+    // A clearing frees them all.
+    await page.mouse.click(400, 300, { button: 'right' });
+    await page.mouse.click(400, 100);
+    const again = await page.evaluate(() => window.__probe.pipes().map((p) => p.id));
+    assert.equal(await collide(page, [[again[0], 'ground']]), 1);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('a clone that ends leaves the list and releases its source', async () => {
     const { page, context, ids, errors } = await withPipes([[200, 200], [400, 200]]);
     await page.evaluate(() => { window.__probe.playbackRate = 8; });
