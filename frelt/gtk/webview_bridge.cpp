@@ -40,16 +40,15 @@ struct WebviewBridge::PendingCall {
         if (!reply) {
             return;
         }
-        const char* kind = answer.kind == InvokeAnswer::Kind::reply ? "reply" : "error";
-        auto result =
-            GObjectPtr<JSCValue>::adopt(jsc_value_new_object(context.get(), nullptr, nullptr));
-        auto kind_value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(context.get(), kind));
-        // From bytes, so that a text with a NUL in it arrives whole.
-        GBytesPtr bytes(answer.payload.data(), answer.payload.size());
-        auto payload = GObjectPtr<JSCValue>::adopt(
+        // One string: "R" or "E" for reply or error, then the payload. Built
+        // from bytes, so that a text with a NUL in it arrives whole.
+        std::string text;
+        text.reserve(answer.payload.size() + 1);
+        text += answer.kind == InvokeAnswer::Kind::reply ? 'R' : 'E';
+        text += answer.payload;
+        GBytesPtr bytes(text.data(), text.size());
+        auto result = GObjectPtr<JSCValue>::adopt(
             jsc_value_new_string_from_bytes(context.get(), bytes.get()));
-        jsc_value_object_set_property(result.get(), "kind", kind_value.get());
-        jsc_value_object_set_property(result.get(), "payload", payload.get());
         webkit_script_message_reply_return_value(reply.get(), result.get());
         reply.reset();
         context.reset();

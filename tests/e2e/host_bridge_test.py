@@ -131,7 +131,7 @@ class HostBridgeTest(unittest.TestCase):
                 if "ok" in raw:
                     # Only a top page's own relay hears it, and the host refuses.
                     self.assertEqual(origin, "remote")
-                    self.assertEqual(json.loads(raw["ok"])["kind"], "error", raw)
+                    self.assertEqual(raw["ok"].split("\n")[1], "error", raw)
         remote = self.reports["remote"]
         self.assertTrue(remote["has_internals"], "a remote top page still has the bridge")
         self.assertIn("not allowed by ACL", remote["plugin"]["err"])

@@ -7,30 +7,29 @@
     'use strict';
     const handler = window.webkit.messageHandlers.frelt;
 
+    // A call arrives as "ID\nMESSAGE"; its answer leaves as "ID\nKIND\nPAYLOAD".
     function answer(id, kind, payload) {
-        const detail = JSON.stringify({ id: id, kind: kind, payload: payload });
+        const detail = id + '\n' + kind + '\n' + payload;
         document.dispatchEvent(new CustomEvent('__frelt_answer', { detail: detail }));
     }
 
     document.addEventListener('__frelt_call', function (event) {
-        if (typeof event.detail !== 'string') {
+        const detail = event.detail;
+        if (typeof detail !== 'string') {
             return;
         }
-        let call;
-        try {
-            call = JSON.parse(event.detail);
-        } catch (error) {
+        const split = detail.indexOf('\n');
+        const id = split > 0 ? detail.slice(0, split) : '';
+        if (!/^[0-9]+$/.test(id)) {
             return;
         }
-        if (typeof call.id !== 'number' || typeof call.message !== 'string') {
-            return;
-        }
-        handler.postMessage(call.message).then(
+        handler.postMessage(detail.slice(split + 1)).then(
+            // The host answers "R" + reply or "E" + error text.
             function (result) {
-                answer(call.id, result.kind, result.payload);
+                answer(id, result[0] === 'R' ? 'reply' : 'error', result.slice(1));
             },
             function (error) {
-                answer(call.id, 'error', String(error && error.message ? error.message : error));
+                answer(id, 'error', String(error && error.message ? error.message : error));
             },
         );
     });

@@ -18,17 +18,22 @@
     let nextId = 1;
 
     if (inTopFrame) {
+        // An answer is "ID\nKIND\nPAYLOAD"; the payload may hold line breaks.
         document.addEventListener('__frelt_answer', function (event) {
-            let answer;
-            try {
-                answer = JSON.parse(event.detail);
-            } catch (error) {
+            const detail = event.detail;
+            if (typeof detail !== 'string') {
                 return;
             }
-            const resolve = pending.get(answer.id);
+            const first = detail.indexOf('\n');
+            const second = detail.indexOf('\n', first + 1);
+            if (first < 0 || second < 0) {
+                return;
+            }
+            const id = Number(detail.slice(0, first));
+            const resolve = pending.get(id);
             if (resolve) {
-                pending.delete(answer.id);
-                resolve({ kind: answer.kind, payload: answer.payload });
+                pending.delete(id);
+                resolve({ kind: detail.slice(first + 1, second), payload: detail.slice(second + 1) });
             }
         });
     }
@@ -44,7 +49,8 @@
             const id = nextId++;
             return new Promise(function (resolve) {
                 pending.set(id, resolve);
-                const call = JSON.stringify({ id: id, message: String(messageText) });
+                // A call is "ID\nMESSAGE".
+                const call = id + '\n' + String(messageText);
                 document.dispatchEvent(new CustomEvent('__frelt_call', { detail: call }));
             });
         },

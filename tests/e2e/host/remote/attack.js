@@ -24,7 +24,7 @@ async function tryBridge(from) {
         window.webkit.messageHandlers.frelt.postMessage(JSON.stringify({ cmd: 'plugin:app|version', args: {} })));
     // Raising the relay's event by hand, on this document and on the parent's.
     await attempt('raw_event', () => new Promise((resolve, reject) => {
-        const detail = JSON.stringify({ id: 999999, message: JSON.stringify({ cmd: 'plugin:app|version', args: {} }) });
+        const detail = '999999\n' + JSON.stringify({ cmd: 'plugin:app|version', args: {} });
         document.addEventListener('__frelt_answer', (event) => resolve(event.detail));
         try {
             document.dispatchEvent(new CustomEvent('__frelt_call', { detail }));
