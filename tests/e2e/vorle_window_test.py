@@ -78,7 +78,9 @@ class VorleRun:
         return self.process.wait(timeout=15)
 
 
-class WindowTest(unittest.TestCase):
+class DesktopTestCase(unittest.TestCase):
+    """One desktop per test class; each started vorle is stopped after its test."""
+
     def start(self, **kwargs):
         run = VorleRun(self.desk, **kwargs)
         self.addCleanup(run.stop)
@@ -92,6 +94,8 @@ class WindowTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.desk.close()
 
+
+class WindowTest(DesktopTestCase):
     def xprop(self, window, *args):
         return subprocess.run(["xprop", "-id", window, "-notype", *args], env=self.desk.env,
                               capture_output=True, text=True, check=True).stdout
@@ -178,20 +182,7 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(first.close_with_keyboard(), 0)
 
 
-class SoundTest(unittest.TestCase):
-    def start(self, **kwargs):
-        run = VorleRun(self.desk, **kwargs)
-        self.addCleanup(run.stop)
-        return run
-
-    @classmethod
-    def setUpClass(cls):
-        cls.desk = desktop.Desktop()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desk.close()
-
+class SoundTest(DesktopTestCase):
     def record_clang(self, run, silence_after=None):
         """Drops a pipe while recording; with silence_after, right-clicks that
         many seconds after the clang starts. Returns the samples and the onset."""
