@@ -242,9 +242,10 @@ describe('clones', () => {
     const { page, context, ids, errors } = await withPipes([[200, 200], [400, 200]]);
     await page.evaluate(() => { window.__probe.playbackRate = 8; });
     assert.equal(await collide(page, [[ids[0], 'ground']]), 1);
+    // The second clang starts while the first still sounds, so it has a clone of its own.
     await page.evaluate(() => { window.__probe.playbackRate = 0; });
-    await page.waitForFunction(() => window.__probe.ended.length === 1, null, { timeout: 15000 });
     assert.equal(await collide(page, [[ids[1], 'ground']]), 1);
+    await page.waitForFunction(() => window.__probe.ended.length === 1, null, { timeout: 15000 });
     await page.mouse.click(400, 300, { button: 'right' });
     const state = await page.evaluate(() => {
       const [ended, stopped] = window.__probe.clones;
@@ -255,6 +256,24 @@ describe('clones', () => {
       };
     });
     assert.deepEqual(state, { endedReleased: true, endedPausedByClearing: false, stoppedPaused: true });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('clangs one after another sound through released clones, not one new element each', async () => {
+    const { page, context, errors } = await withPipes([[100, 100], [250, 100], [400, 100], [550, 100]]);
+    const ids = await page.evaluate(() => window.__probe.pipes().map((p) => p.id));
+    await page.evaluate(() => { window.__probe.playbackRate = 16; });
+    for (const [i, id] of ids.entries()) {
+      assert.equal(await collide(page, [[id, 'ground']]), 1);
+      await page.waitForFunction((n) => window.__probe.ended.length === n, i + 1, { timeout: 15000 });
+    }
+    const state = await page.evaluate(() => ({
+      elements: window.__probe.clones.length,
+      plays: window.__probe.plays.length,
+      srcs: window.__probe.plays.map((p) => p.src.endsWith('/tolvik-metal-pipe-falling-sound.mp3')),
+    }));
+    assert.deepEqual(state, { elements: 1, plays: 4, srcs: [true, true, true, true] });
     assert.deepEqual(errors, []);
     await context.close();
   });

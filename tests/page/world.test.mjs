@@ -222,10 +222,12 @@ describe('clearing', () => {
         const probe = window.__probe;
         const template = document.getElementById('pipeSound');
         const paused = probe.pauses.slice(n);
+        // The sound started since may sound through a released clone again.
+        const latest = probe.plays.at(-1).element;
         return {
-          oldClonesPausedAgain: probe.clones.slice(0, 3).some((c) => paused.includes(c)),
-          newClonePaused: paused.includes(probe.clones[3]),
-          others: paused.filter((e) => e !== template && e !== probe.clones[3]).length,
+          oldClonesPausedAgain: probe.clones.filter((c) => c !== latest).some((c) => paused.includes(c)),
+          newClonePaused: paused.includes(latest),
+          others: paused.filter((e) => e !== template && e !== latest).length,
           pipes: probe.pipes().length,
         };
       }, cleared.pausesBefore);
