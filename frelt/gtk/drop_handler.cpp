@@ -13,14 +13,12 @@ GdkAtom uri_list() {
 
 Json paths_of(GtkSelectionData* data) {
     Json paths = Json::array();
-    gchar** uris = gtk_selection_data_get_uris(data);
-    for (gchar** uri = uris; uris != nullptr && *uri != nullptr; ++uri) {
-        if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr); path != nullptr) {
-            paths.push_back(path);
-            g_free(path);
+    auto uris = GStrvPtr::adopt(gtk_selection_data_get_uris(data));
+    for (gchar** uri = uris.get(); uri != nullptr && *uri != nullptr; ++uri) {
+        if (auto path = GCharPtr::adopt(g_filename_from_uri(*uri, nullptr, nullptr))) {
+            paths.push_back(path.get());
         }
     }
-    g_strfreev(uris);
     return paths;
 }
 
@@ -34,19 +32,16 @@ DropHandler::DropHandler(Host& host, GtkWidget* view, std::string label)
     // themselves (the defaults would deliver a drop twice).
     gtk_drag_dest_set(view, static_cast<GtkDestDefaults>(0), targets.data(), targets.size(),
                       GDK_ACTION_COPY);
-    m_signals = {
-        g_signal_connect(view, "drag-motion", G_CALLBACK(&DropHandler::on_motion), this),
-        g_signal_connect(view, "drag-leave", G_CALLBACK(&DropHandler::on_leave), this),
-        g_signal_connect(view, "drag-drop", G_CALLBACK(&DropHandler::on_drop), this),
-        g_signal_connect(view, "drag-data-received", G_CALLBACK(&DropHandler::on_data), this),
-    };
+    m_signals.push_back(
+        connect_signal(view, "drag-motion", G_CALLBACK(&DropHandler::on_motion), this));
+    m_signals.push_back(
+        connect_signal(view, "drag-leave", G_CALLBACK(&DropHandler::on_leave), this));
+    m_signals.push_back(connect_signal(view, "drag-drop", G_CALLBACK(&DropHandler::on_drop), this));
+    m_signals.push_back(
+        connect_signal(view, "drag-data-received", G_CALLBACK(&DropHandler::on_data), this));
 }
 
-DropHandler::~DropHandler() {
-    for (auto id : m_signals) {
-        g_signal_handler_disconnect(m_view, id);
-    }
-}
+DropHandler::~DropHandler() = default;
 
 Json DropHandler::position(gint x, gint y) const {
     // Physical pixels, like every position the shell reports.
@@ -89,14 +84,14 @@ void DropHandler::on_leave(GtkWidget* widget, GdkDragContext* /*context*/, guint
     auto& handler = *static_cast<DropHandler*>(self);
     // GTK raises a leave just before every drop; the leave counts only if no
     // drop follows within this turn of the main loop.
-    handler.m_pending_leave = GSourceId(g_idle_add(&DropHandler::on_leave_settled, self));
+    handler.m_pending_leave = GSourceId::adopt(g_idle_add(&DropHandler::on_leave_settled, self));
     // The web view's own handling never sees this drag.
     g_signal_stop_emission_by_name(widget, "drag-leave");
 }
 
 gboolean DropHandler::on_leave_settled(gpointer self) {
     auto& handler = *static_cast<DropHandler*>(self);
-    handler.m_pending_leave.forget();
+    handler.m_pending_leave.detach();
     if (handler.m_stage != Stage::outside) {
         handler.m_stage = Stage::outside;
         handler.m_entered = false;

@@ -45,7 +45,7 @@ private:
     gint m_x = 0;
     gint m_y = 0;
     GSourceId m_pending_leave;
-    std::vector<gulong> m_signals;
+    std::vector<SignalConnection> m_signals;
 };
 
 }  // namespace frelt::gtk

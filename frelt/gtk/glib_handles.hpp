@@ -1,111 +1,75 @@
 #pragma once
 
-#include <glib.h>
+#include <glib-object.h>
 
-#include <cstddef>
 #include <string>
-#include <utility>
 
+#include "../core/handle.hpp"
+
+// Every GLib handle the backend keeps, as one alias of the core's Handle each.
 namespace frelt::gtk {
 
-// A GError owned until it is read; the message is copied out as text.
-class GErrorPtr {
-public:
-    GErrorPtr() = default;
-    GErrorPtr(const GErrorPtr&) = delete;
-    GErrorPtr& operator=(const GErrorPtr&) = delete;
-    ~GErrorPtr() { g_clear_error(&m_error); }
-
-    GError** out() { return &m_error; }
-    explicit operator bool() const { return m_error != nullptr; }
-    std::string message() const { return m_error != nullptr ? m_error->message : "unknown error"; }
-
-private:
-    GError* m_error = nullptr;
+template <class T>
+struct GObjectTraits {
+    using Value = T*;
+    static T* add_ref(T* object) { return static_cast<T*>(g_object_ref(object)); }
+    static void release(T* object) { g_object_unref(object); }
 };
+template <class T>
+using GObjectPtr = Handle<GObjectTraits<T>>;
 
-// A string allocated by GLib, freed with g_free.
-class GCharPtr {
-public:
-    explicit GCharPtr(char* text = nullptr) : m_text(text) {}
-    GCharPtr(GCharPtr&& other) noexcept : m_text(std::exchange(other.m_text, nullptr)) {}
-    GCharPtr& operator=(GCharPtr&& other) noexcept {
-        std::swap(m_text, other.m_text);
-        return *this;
-    }
-    GCharPtr(const GCharPtr&) = delete;
-    GCharPtr& operator=(const GCharPtr&) = delete;
-    ~GCharPtr() { g_free(m_text); }
-
-    const char* get() const { return m_text; }
-    explicit operator bool() const { return m_text != nullptr; }
-
-private:
-    char* m_text = nullptr;
+// Memory of GLib's allocator (strings above all), freed with g_free.
+template <class T>
+struct GFreeTraits {
+    using Value = T*;
+    static void release(T* memory) { g_free(memory); }
 };
+using GCharPtr = Handle<GFreeTraits<char>>;
 
-// A GBytes copy of some bytes, unreferenced when done.
-class GBytesPtr {
-public:
-    GBytesPtr(const void* data, std::size_t size) : m_bytes(g_bytes_new(data, size)) {}
-    GBytesPtr(const GBytesPtr&) = delete;
-    GBytesPtr& operator=(const GBytesPtr&) = delete;
-    ~GBytesPtr() { g_bytes_unref(m_bytes); }
+using GErrorPtr = Handle<FreeTraits<GError, g_error_free>>;
+using GStrvPtr = Handle<FreeTraits<gchar*, g_strfreev>>;
+using GBytesRef = Handle<RefTraits<GBytes, g_bytes_ref, g_bytes_unref>>;
+using GVariantRef = Handle<RefTraits<GVariant, g_variant_ref, g_variant_unref>>;
+using GMainLoopRef = Handle<RefTraits<GMainLoop, g_main_loop_ref, g_main_loop_unref>>;
 
-    GBytes* get() const { return m_bytes; }
-
-private:
-    GBytes* m_bytes;
-};
+// A list of GUri (as soup_server_get_uris returns it), freed with its elements.
+inline void free_uri_list(GSList* list) {
+    g_slist_free_full(list, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+}
+using GUriListPtr = Handle<FreeTraits<GSList, free_uri_list>>;
 
 // A main-loop source by id, removed when the owner goes away or re-arms it.
-class GSourceId {
-public:
-    GSourceId() = default;
-    explicit GSourceId(guint id) : m_id(id) {}
-    GSourceId(GSourceId&& other) noexcept : m_id(std::exchange(other.m_id, 0)) {}
-    GSourceId& operator=(GSourceId&& other) noexcept {
-        if (this != &other) {
-            reset();
-            m_id = std::exchange(other.m_id, 0);
-        }
-        return *this;
-    }
-    GSourceId(const GSourceId&) = delete;
-    GSourceId& operator=(const GSourceId&) = delete;
-    ~GSourceId() { reset(); }
-
-    explicit operator bool() const { return m_id != 0; }
-
-    void reset() {
-        if (auto id = std::exchange(m_id, 0); id != 0) {
-            g_source_remove(id);
-        }
-    }
-    // The source removed itself (its callback returned G_SOURCE_REMOVE).
-    void forget() { m_id = 0; }
-
-private:
-    guint m_id = 0;
+// A source whose callback returned G_SOURCE_REMOVE is detach()ed instead.
+struct GSourceTraits {
+    using Value = guint;
+    static void release(guint id) { g_source_remove(id); }
 };
+using GSourceId = Handle<GSourceTraits>;
 
-}  // namespace frelt::gtk
-
-namespace frelt::gtk {
-
-// The main loop the runtime runs.
-class MainLoop {
-public:
-    MainLoop() : m_loop(g_main_loop_new(nullptr, FALSE)) {}
-    MainLoop(const MainLoop&) = delete;
-    MainLoop& operator=(const MainLoop&) = delete;
-    ~MainLoop() { g_main_loop_unref(m_loop); }
-
-    void run() { g_main_loop_run(m_loop); }
-    void quit() { g_main_loop_quit(m_loop); }
-
-private:
-    GMainLoop* m_loop;
+// One signal handler on one instance, disconnected when the owner goes away.
+// The owner must not outlive the instance.
+struct SignalId {
+    gpointer instance = nullptr;
+    gulong id = 0;
+    bool operator==(const SignalId&) const = default;
 };
+struct SignalTraits {
+    using Value = SignalId;
+    static void release(SignalId signal) {
+        g_signal_handler_disconnect(signal.instance, signal.id);
+    }
+};
+using SignalConnection = Handle<SignalTraits>;
+
+inline SignalConnection connect_signal(gpointer instance, const char* signal, GCallback callback,
+                                       gpointer data) {
+    const gulong id = g_signal_connect(instance, signal, callback, data);
+    return id != 0 ? SignalConnection::adopt({instance, id}) : SignalConnection();
+}
+
+// The message of an error an API wrote, or a stand-in when it wrote none.
+inline std::string message_of(const GErrorPtr& error) {
+    return error ? error->message : "unknown error";
+}
 
 }  // namespace frelt::gtk

@@ -45,7 +45,7 @@ Result<void> spawn_with(std::string_view program, std::string_view argument) {
     GErrorPtr error;
     if (g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr,
                       error.out()) == FALSE) {
-        return Error{"cannot start " + program_text + ": " + error.message()};
+        return Error{"cannot start " + program_text + ": " + message_of(error)};
     }
     return {};
 }
@@ -53,7 +53,7 @@ Result<void> spawn_with(std::string_view program, std::string_view argument) {
 Result<void> launch_default(const std::string& uri) {
     GErrorPtr error;
     if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, error.out()) == FALSE) {
-        return Error{"cannot open " + uri + ": " + error.message()};
+        return Error{"cannot open " + uri + ": " + message_of(error)};
     }
     return {};
 }
@@ -61,9 +61,9 @@ Result<void> launch_default(const std::string& uri) {
 Result<std::string> file_uri(const std::filesystem::path& path) {
     auto absolute = std::filesystem::absolute(path);
     GErrorPtr error;
-    GCharPtr uri(g_filename_to_uri(absolute.c_str(), nullptr, error.out()));
+    auto uri = GCharPtr::adopt(g_filename_to_uri(absolute.c_str(), nullptr, error.out()));
     if (!uri) {
-        return Error{"cannot make an address of " + path.string() + ": " + error.message()};
+        return Error{"cannot make an address of " + path.string() + ": " + message_of(error)};
     }
     return std::string(uri.get());
 }
@@ -83,11 +83,11 @@ int GtkRuntime::run(Host& host) {
         std::cerr << "frelt: cannot open the display\n";
         return k_fatal_status;
     }
-    m_loop = std::make_unique<MainLoop>();
+    m_loop = GMainLoopRef::adopt(g_main_loop_new(nullptr, FALSE));
     m_server = LoopbackServer::start([this](std::string_view url) { return m_host->serve(url); });
     // The host creates its windows once the loop runs.
     g_idle_add(&GtkRuntime::on_ready, this);
-    m_loop->run();
+    g_main_loop_run(m_loop.get());
     return m_exit_code;
 }
 
@@ -128,18 +128,18 @@ void GtkRuntime::window_destroyed(GtkWebviewWindow& window) {
     m_closed.push_back(std::move(*found));
     m_windows.erase(found);
     if (!m_release_closed) {
-        m_release_closed = GSourceId(g_idle_add(&GtkRuntime::on_release_closed, this));
+        m_release_closed = GSourceId::adopt(g_idle_add(&GtkRuntime::on_release_closed, this));
     }
     if (m_windows.empty()) {
         // The last window is gone: the application ends with status 0.
         m_exit_code = 0;
-        m_loop->quit();
+        g_main_loop_quit(m_loop.get());
     }
 }
 
 gboolean GtkRuntime::on_release_closed(gpointer self) {
     auto& runtime = *static_cast<GtkRuntime*>(self);
-    runtime.m_release_closed.forget();
+    runtime.m_release_closed.detach();
     runtime.m_closed.clear();
     return G_SOURCE_REMOVE;
 }
@@ -301,12 +301,11 @@ Result<void> GtkRuntime::reveal_items(std::span<const std::filesystem::path> pat
     auto bus =
         GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     if (bus) {
-        GVariant* result = g_dbus_connection_call_sync(
+        auto result = GVariantRef::adopt(g_dbus_connection_call_sync(
             bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
             "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &uris, ""), nullptr,
-            G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, error.out());
-        if (result != nullptr) {
-            g_variant_unref(result);
+            G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, error.out()));
+        if (result) {
             return {};
         }
     } else {

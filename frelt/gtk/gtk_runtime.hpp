@@ -9,7 +9,6 @@
 #include "../core/host.hpp"
 #include "../core/runtime.hpp"
 #include "glib_handles.hpp"
-#include "gobject_ptr.hpp"
 #include "gtk_window.hpp"
 #include "loopback_server.hpp"
 
@@ -45,7 +44,7 @@ private:
     static gboolean on_release_closed(gpointer self);
 
     Host* m_host = nullptr;
-    std::unique_ptr<MainLoop> m_loop;
+    GMainLoopRef m_loop;
     int m_exit_code = 0;
     Result<std::unique_ptr<LoopbackServer>> m_server{Error{"the event loop has not started"}};
     GObjectPtr<WebKitWebContext> m_web_context;

@@ -125,8 +125,8 @@ GtkWebviewWindow::GtkWebviewWindow(GtkRuntime& runtime, Host& host, const Window
     m_view = WEBKIT_WEB_VIEW(view_widget);
     m_view_ref = GObjectPtr<WebKitWebView>::retain(m_view);
     m_bridge->attach(m_view);
-    g_signal_connect(m_view, "decide-policy", G_CALLBACK(&GtkWebviewWindow::on_decide_policy),
-                     this);
+    m_policy_signal = connect_signal(m_view, "decide-policy",
+                                     G_CALLBACK(&GtkWebviewWindow::on_decide_policy), this);
     if (config.drag_drop_enabled) {
         m_drops = std::make_unique<DropHandler>(host, view_widget, m_label);
     }
@@ -139,18 +139,16 @@ GtkWebviewWindow::GtkWebviewWindow(GtkRuntime& runtime, Host& host, const Window
         gtk_window_fullscreen(window);
     }
     m_destroy_signal =
-        g_signal_connect(toplevel, "destroy", G_CALLBACK(&GtkWebviewWindow::on_destroy), this);
+        connect_signal(toplevel, "destroy", G_CALLBACK(&GtkWebviewWindow::on_destroy), this);
 }
 
 GtkWebviewWindow::~GtkWebviewWindow() {
     // Calls still waiting are answered (with an error) while the view exists.
     m_drops.reset();
-    if (m_view != nullptr) {
-        g_signal_handlers_disconnect_by_data(m_view, this);
-    }
+    m_policy_signal.reset();
     m_bridge.reset();
-    if (m_destroy_signal != 0) {
-        g_signal_handler_disconnect(m_window.get(), m_destroy_signal);
+    if (m_destroy_signal) {
+        m_destroy_signal.reset();
         gtk_widget_destroy(m_window.get());
     }
 }
@@ -166,7 +164,7 @@ void GtkWebviewWindow::open(const std::string& url) {
 
 void GtkWebviewWindow::on_destroy(GtkWidget* /*widget*/, gpointer self) {
     auto& window = *static_cast<GtkWebviewWindow*>(self);
-    window.m_destroy_signal = 0;
+    window.m_destroy_signal.reset();
     window.m_runtime.window_destroyed(window);
 }
 

@@ -9,7 +9,7 @@
 #include "../core/host.hpp"
 #include "../core/runtime.hpp"
 #include "drop_handler.hpp"
-#include "gobject_ptr.hpp"
+#include "glib_handles.hpp"
 #include "webview_bridge.hpp"
 
 namespace frelt::gtk {
@@ -48,8 +48,10 @@ private:
     std::unique_ptr<WebviewBridge> m_bridge;
     GObjectPtr<WebKitWebView> m_view_ref;
     WebKitWebView* m_view = nullptr;
+    SignalConnection m_policy_signal;
     std::unique_ptr<DropHandler> m_drops;
-    gulong m_destroy_signal = 0;
+    // Connected until the toplevel is destroyed, by GTK or by this object.
+    SignalConnection m_destroy_signal;
 };
 
 // A monitor as the shell describes it, in physical pixels.

@@ -44,14 +44,13 @@ Result<std::unique_ptr<LoopbackServer>> LoopbackServer::start(Handler handler) {
     GErrorPtr error;
     if (soup_server_listen(server->m_server.get(), address.get(),
                            static_cast<SoupServerListenOptions>(0), error.out()) == FALSE) {
-        return Error{"cannot listen on 127.0.0.1: " + error.message()};
+        return Error{"cannot listen on 127.0.0.1: " + message_of(error)};
     }
 
-    GSList* uris = soup_server_get_uris(server->m_server.get());
-    if (uris != nullptr) {
+    auto uris = GUriListPtr::adopt(soup_server_get_uris(server->m_server.get()));
+    if (uris) {
         server->m_port = static_cast<std::uint16_t>(g_uri_get_port(static_cast<GUri*>(uris->data)));
     }
-    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
     if (server->m_port == 0) {
         return Error{"the app-local HTTP server has no port"};
     }
@@ -76,7 +75,7 @@ void LoopbackServer::answer(SoupServerMessage* message) {
     // would make the server cut the body into a 206 on its own.
     soup_message_headers_remove(request_headers, "Range");
 
-    GCharPtr url(g_uri_to_string(soup_server_message_get_uri(message)));
+    auto url = GCharPtr::adopt(g_uri_to_string(soup_server_message_get_uri(message)));
     HttpResponse response = m_handler(url ? std::string_view(url.get()) : std::string_view());
 
     soup_server_message_set_status(message, static_cast<guint>(response.status), nullptr);

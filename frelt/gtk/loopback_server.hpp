@@ -10,7 +10,7 @@
 
 #include "../core/http_response.hpp"
 #include "../core/result.hpp"
-#include "gobject_ptr.hpp"
+#include "glib_handles.hpp"
 
 namespace frelt::gtk {
 

@@ -14,7 +14,7 @@ namespace {
 // web process would not start at all; a trial run of the same kind of sandbox
 // tells the two cases apart before any web process is launched.
 bool sandbox_can_start(std::string& why) {
-    GCharPtr bwrap(g_find_program_in_path("bwrap"));
+    auto bwrap = GCharPtr::adopt(g_find_program_in_path("bwrap"));
     if (!bwrap) {
         why = "bubblewrap (bwrap) is not installed";
         return false;
@@ -23,14 +23,13 @@ bool sandbox_can_start(std::string& why) {
                           "true",      nullptr};
     gint status = 0;
     GErrorPtr error;
-    gchar* stderr_text = nullptr;
+    GCharPtr err_text;
     bool ran =
         g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr,  // NOLINT: GLib's signature
                      static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL), nullptr, nullptr,
-                     nullptr, &stderr_text, &status, error.out()) != FALSE;
-    GCharPtr err_text(stderr_text);
+                     nullptr, err_text.out(), &status, error.out()) != FALSE;
     if (!ran) {
-        why = "bubblewrap cannot be run: " + error.message();
+        why = "bubblewrap cannot be run: " + message_of(error);
         return false;
     }
     if (!g_spawn_check_wait_status(status, nullptr)) {
@@ -48,8 +47,9 @@ bool sandbox_can_start(std::string& why) {
 
 GObjectPtr<WebKitWebContext> make_web_context(std::string_view identifier) {
     std::string name(identifier);
-    GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
-    GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), name.c_str(), nullptr));
+    auto data_dir = GCharPtr::adopt(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
+    auto cache_dir =
+        GCharPtr::adopt(g_build_filename(g_get_user_cache_dir(), name.c_str(), nullptr));
     auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
         "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
     auto context = GObjectPtr<WebKitWebContext>::adopt(

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "gobject_ptr.hpp"
+#include "glib_handles.hpp"
 
 namespace frelt::gtk {
 

@@ -46,7 +46,7 @@ struct WebviewBridge::PendingCall {
         text.reserve(answer.payload.size() + 1);
         text += answer.kind == InvokeAnswer::Kind::reply ? 'R' : 'E';
         text += answer.payload;
-        GBytesPtr bytes(text.data(), text.size());
+        auto bytes = GBytesRef::adopt(g_bytes_new(text.data(), text.size()));
         auto result = GObjectPtr<JSCValue>::adopt(
             jsc_value_new_string_from_bytes(context.get(), bytes.get()));
         webkit_script_message_reply_return_value(reply.get(), result.get());
@@ -73,14 +73,15 @@ WebviewBridge::WebviewBridge(Host& host, std::string label)
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, k_handler,
                                                                            k_world);
     std::string signal = std::string("script-message-with-reply-received::") + k_handler;
-    m_signal =
-        g_signal_connect(manager, signal.c_str(), G_CALLBACK(&WebviewBridge::on_message), this);
+    m_message_signal =
+        connect_signal(manager, signal.c_str(), G_CALLBACK(&WebviewBridge::on_message), this);
 }
 
 void WebviewBridge::attach(WebKitWebView* view) {
-    m_view = view;
-    g_signal_connect(view, "load-changed", G_CALLBACK(&WebviewBridge::on_load_changed), this);
-    g_signal_connect(view, "notify::uri", G_CALLBACK(&WebviewBridge::on_uri_changed), this);
+    m_load_signal =
+        connect_signal(view, "load-changed", G_CALLBACK(&WebviewBridge::on_load_changed), this);
+    m_uri_signal =
+        connect_signal(view, "notify::uri", G_CALLBACK(&WebviewBridge::on_uri_changed), this);
 }
 
 void WebviewBridge::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
@@ -117,10 +118,9 @@ void WebviewBridge::on_uri_changed(WebKitWebView* view, GParamSpec* /*spec*/, gp
 }
 
 WebviewBridge::~WebviewBridge() {
-    if (m_view != nullptr) {
-        g_signal_handlers_disconnect_by_data(m_view, this);
-    }
-    g_signal_handler_disconnect(m_manager.get(), m_signal);
+    m_load_signal.reset();
+    m_uri_signal.reset();
+    m_message_signal.reset();
     webkit_user_content_manager_unregister_script_message_handler_in_world(m_manager.get(),
                                                                            k_handler, k_world);
     for (const auto& weak : m_pending) {
@@ -147,11 +147,10 @@ void WebviewBridge::receive(JSCValue* value, WebKitScriptMessageReply* reply) {
         return;
     }
     std::string message;
-    if (GBytes* bytes = jsc_value_to_string_as_bytes(value); bytes != nullptr) {
+    if (auto bytes = GBytesRef::adopt(jsc_value_to_string_as_bytes(value))) {
         gsize size = 0;
-        const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+        const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
         message.assign(data != nullptr ? data : "", size);
-        g_bytes_unref(bytes);
     }
 
     CallSource source{m_committed_uri, m_label, m_label};

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../core/host.hpp"
-#include "gobject_ptr.hpp"
+#include "glib_handles.hpp"
 
 namespace frelt::gtk {
 
@@ -45,8 +45,9 @@ private:
     Host& m_host;
     std::string m_label;
     GObjectPtr<WebKitUserContentManager> m_manager;
-    WebKitWebView* m_view = nullptr;
-    gulong m_signal = 0;
+    SignalConnection m_message_signal;
+    SignalConnection m_load_signal;
+    SignalConnection m_uri_signal;
     // The address of the document that can post right now. The web view's
     // own address already names the next document while a navigation is
     // only provisional, when the old document still runs and can post.
