@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "frelt/core/acl/catalogues.hpp"
+#include "frelt/tools/inputs/catalogues.hpp"
 #include "frelt/core/app.hpp"
 #include "frelt/core/base64.hpp"
 #include "frelt/core/plugins/core_plugins.hpp"

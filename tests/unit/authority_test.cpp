@@ -8,9 +8,9 @@
 #include <set>
 
 #include "bridge_fixtures.hpp"
-#include "frelt/core/acl/catalogues.hpp"
 #include "frelt/core/acl/glob.hpp"
 #include "frelt/core/acl/origin.hpp"
+#include "frelt/tools/inputs/catalogues.hpp"
 
 namespace {
 

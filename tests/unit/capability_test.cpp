@@ -1,13 +1,13 @@
 // Permission catalogues and the build-time resolution of capability files.
-#include "frelt/core/acl/capability.hpp"
+#include "frelt/tools/inputs/capability.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "frelt/core/acl/catalogues.hpp"
 #include "frelt/tools/gen/emitters.hpp"
+#include "frelt/tools/inputs/catalogues.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The configuration file is checked when the program is built: a bad file
 // fails with a message naming the file and the field.
-#include "frelt/tools/gen/config_reader.hpp"
+#include "frelt/tools/inputs/config_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ constexpr const char* k_minimal = R"({
 })";
 
 TEST_F(ConfigFile, MinimalFileTakesShellDefaults) {
-    auto app = frelt::gen::read_config(write(k_minimal));
+    auto app = frelt::read_config(write(k_minimal));
     ASSERT_TRUE(app) << app.error().message;
     EXPECT_EQ(app->package.version, (frelt::SemVer{1, 2, 3, "", ""}));
     EXPECT_EQ(app->package.package_name, "toy");
@@ -79,7 +79,7 @@ TEST_F(ConfigFile, ErrorsNameTheField) {
     };
     for (const auto& c : cases) {
         auto path = write(c.text);
-        auto app = frelt::gen::read_config(path);
+        auto app = frelt::read_config(path);
         ASSERT_FALSE(app) << c.text;
         EXPECT_TRUE(app.error().message.starts_with(path.string() + ": ")) << app.error().message;
         EXPECT_NE(app.error().message.find(c.error), std::string::npos)
@@ -88,7 +88,7 @@ TEST_F(ConfigFile, ErrorsNameTheField) {
 }
 
 TEST_F(ConfigFile, MissingFileIsAnError) {
-    auto app = frelt::gen::read_config(m_dir / "absent.json");
+    auto app = frelt::read_config(m_dir / "absent.json");
     ASSERT_FALSE(app);
     EXPECT_NE(app.error().message.find("absent.json"), std::string::npos);
 }

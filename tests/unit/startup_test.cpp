@@ -4,7 +4,7 @@
 
 #include "frelt/core/package_kind.hpp"
 #include "frelt/core/semver.hpp"
-#include "frelt/core/window_config_json.hpp"
+#include "frelt/tools/inputs/window_config_json.hpp"
 #include "generated.hpp"
 
 namespace {

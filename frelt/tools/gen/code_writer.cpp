@@ -62,12 +62,4 @@ Result<void> write_file_if_changed(const std::filesystem::path& path, const std:
     return {};
 }
 
-Result<std::string> read_file(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return Error{path.string() + ": cannot read the file"};
-    }
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 }  // namespace frelt::gen

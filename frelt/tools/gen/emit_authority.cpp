@@ -4,8 +4,8 @@
 #include <map>
 #include <sstream>
 
-#include "../../core/acl/capability.hpp"
-#include "../../core/acl/catalogues.hpp"
+#include "../inputs/capability.hpp"
+#include "../inputs/catalogues.hpp"
 #include "code_writer.hpp"
 #include "emitters.hpp"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../../core/result.hpp"
-#include "config_reader.hpp"
+#include "../inputs/config_reader.hpp"
 
 namespace frelt::gen {
 

@@ -3,7 +3,6 @@
 //
 //   frelt-gen context --config FILE --capabilities DIR --icon PNG
 //                     [--global-script FILE]... [--extra-asset KEY=FILE]... --out DIR
-//   frelt-gen embed --function NAMESPACE::NAME --in FILE --out FILE
 
 #include <algorithm>
 #include <cstdio>
@@ -38,7 +37,7 @@ struct Arguments {
 Result<Arguments> parse_arguments(int argc, char** argv) {
     Arguments args;
     if (argc < 2) {
-        return Error{"usage: frelt-gen context|embed --option value ..."};
+        return Error{"usage: frelt-gen context --option value ..."};
     }
     args.mode = argv[1];
     for (int i = 2; i < argc; i += 2) {
@@ -131,36 +130,12 @@ Result<void> generate_context(const Arguments& args) {
     return {};
 }
 
-Result<void> embed(const Arguments& args) {
-    const auto* function = args.one("function");
-    const auto* in = args.one("in");
-    const auto* out = args.one("out");
-    if (!function || !in || !out) {
-        return Error{"embed needs --function, --in and --out"};
-    }
-    auto text = read_file(*in);
-    if (!text) {
-        return text.error();
-    }
-    auto split = function->rfind("::");
-    if (split == std::string::npos) {
-        return Error{"--function must be NAMESPACE::NAME"};
-    }
-    std::ostringstream code;
-    code << generated_banner << "#include <string_view>\n\nnamespace " << function->substr(0, split)
-         << " {\n\nstd::string_view " << function->substr(split + 2) << "() {\n"
-         << "    static constexpr std::string_view text{" << cpp_string_literal(*text) << ", "
-         << text->size() << "};\n    return text;\n}\n\n}\n";
-    return write_file_if_changed(*out, code.str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     auto args = parse_arguments(argc, argv);
     Result<void> result =
         args ? (args->mode == "context" ? generate_context(*args)
-                : args->mode == "embed" ? embed(*args)
                                         : Result<void>(Error{"unknown mode `" + args->mode + "`"}))
              : Result<void>(args.error());
     if (!result) {

@@ -5,7 +5,7 @@
 #include "../../core/config.hpp"
 #include "../../core/result.hpp"
 
-namespace frelt::gen {
+namespace frelt {
 
 struct AppDescription {
     Config config;
@@ -16,4 +16,4 @@ struct AppDescription {
 // file and the field ("native/app.conf.json: app.windows[0].width: expected a number").
 Result<AppDescription> read_config(const std::filesystem::path& path);
 
-}  // namespace frelt::gen
+}  // namespace frelt

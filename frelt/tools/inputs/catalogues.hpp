@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../json.hpp"
+#include "../../core/json.hpp"
 
 namespace frelt {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <set>
 
-#include "../../core/window_config_json.hpp"
-#include "code_writer.hpp"
+#include "text_file.hpp"
+#include "window_config_json.hpp"
 
-namespace frelt::gen {
+namespace frelt {
 namespace {
 
 // Walks one JSON object, remembering which keys were read so that anything
@@ -284,4 +284,4 @@ Result<AppDescription> read_config(const std::filesystem::path& path) {
     return app;
 }
 
-}  // namespace frelt::gen
+}  // namespace frelt

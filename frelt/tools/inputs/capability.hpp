@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "../json.hpp"
-#include "../result.hpp"
-#include "authority.hpp"
+#include "../../core/acl/authority.hpp"
+#include "../../core/json.hpp"
+#include "../../core/result.hpp"
 #include "catalogues.hpp"
 
 namespace frelt {

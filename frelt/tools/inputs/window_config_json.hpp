@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "json.hpp"
-#include "result.hpp"
-#include "window_config.hpp"
+#include "../../core/json.hpp"
+#include "../../core/result.hpp"
+#include "../../core/window_config.hpp"
 
 namespace frelt {
 
