@@ -1,45 +1,59 @@
-# Everything starts here: each target installs what is missing first.
+# Everything starts here: each target installs what is missing first, for its
+# profile of tools/setup.sh (build and run: only what they need).
 PRESET ?= default
+PROFILE ?= run
 
 .PHONY: setup build run test test-sanitize fuzz package bench format tidy clean
 
 setup:
-	@tools/setup.sh
+	@tools/setup.sh $(PROFILE)
 
 build: setup
-	@cmake --preset $(PRESET) >/dev/null
+	@cmake --preset $(PRESET) $(TESTS) >/dev/null
 	@cmake --build --preset $(PRESET)
 
 run: build
 	./build/bin/vorle
 
+# The tests are configured whenever their packages are there; make test
+# insists on them.
+test: PROFILE = test
+test: TESTS = -DVORLE_TESTS=ON
 test: build
 	ctest --preset $(PRESET)
 
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: PROFILE = test
 test-sanitize: setup
-	@cmake --preset sanitize >/dev/null
+	@cmake --preset sanitize -DVORLE_TESTS=ON >/dev/null
 	@cmake --build --preset sanitize
 	ctest --preset sanitize
 
 # libFuzzer targets (clang) in build-fuzz/bin; run one with e.g.
 #   build-fuzz/bin/request_handler_fuzz -max_total_time=600
+fuzz: PROFILE = test
 fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
 
 # A Debian package in build-package/, with the package-kind marker set to DEB.
+package: PROFILE = package
 package: setup
 	@cmake --preset package >/dev/null
 	@cmake --build --preset package
 	cd build-package && cpack -G DEB
 
+bench: PROFILE = test
+bench: TESTS = -DVORLE_TESTS=ON
 bench: build
 	@for b in build/bin/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 
-format:
+format: PROFILE = test
+format: setup
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
+tidy: PROFILE = test
+tidy: TESTS = -DVORLE_TESTS=ON
 tidy: build
 	@git ls-files 'frelt/*.cpp' 'native/*.cpp' | xargs clang-tidy -p build --quiet
 
