@@ -257,3 +257,85 @@ describe('clearing', () => {
     await context.close();
   });
 });
+
+describe('drawing', () => {
+  // Counts the renderer's drawings from now on and reads back the canvas.
+  function watchDrawing() {
+    const probe = window.__probe;
+    const world = Matter.Render.world;
+    probe.drawings = 0;
+    Matter.Render.world = function () {
+      probe.drawings += 1;
+      return world.apply(this, arguments);
+    };
+    // Where no pipe is drawn the canvas is clear, and its white background shows.
+    probe.shown = (x, y) => {
+      const [r, g, b, a] = probe.render.canvas.getContext('2d').getImageData(x, y, 1, 1).data;
+      return a === 0 || (r === 255 && g === 255 && b === 255) ? 'white' : 'pipe';
+    };
+  }
+  const frames = (page, n) => page.evaluate((count) => new Promise((resolve) => {
+    let left = count;
+    const next = () => (--left <= 0 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), n);
+
+  test('the canvas follows every change of the world and is not drawn while nothing changes', async () => {
+    const { page, context } = await open({ paused: true });
+    await page.evaluate(watchDrawing);
+    // A still, empty world is drawn no more.
+    await frames(page, 5);
+    assert.equal(await page.evaluate(() => window.__probe.drawings), 0);
+
+    // A pipe added while the engine does not step, then moved by hand: the
+    // canvas shows it (its sprite included) wherever it is now.
+    await page.mouse.click(200, 100);
+    await page.waitForFunction(() => window.__probe.shown(200, 100) === 'pipe');
+    await page.evaluate(() => Matter.Body.setPosition(window.__probe.pipes()[0], { x: 500, y: 300 }));
+    await frames(page, 3);
+    assert.deepEqual(await page.evaluate(() => [window.__probe.shown(200, 100), window.__probe.shown(500, 300)]),
+      ['white', 'pipe']);
+
+    // A resize wipes the canvas; it is drawn again though nothing moved.
+    await page.setViewportSize({ width: 700, height: 500 });
+    await page.waitForFunction(() => innerWidth === 700);
+    await frames(page, 3);
+    assert.equal(await page.evaluate(() => window.__probe.shown(500, 300)), 'pipe');
+
+    // Still again: no drawing.
+    const before = await page.evaluate(() => window.__probe.drawings);
+    await frames(page, 5);
+    assert.equal(await page.evaluate(() => window.__probe.drawings), before);
+
+    // Clearing removes the pipe from the picture.
+    await page.mouse.click(100, 100, { button: 'right' });
+    await frames(page, 3);
+    assert.equal(await page.evaluate(() => window.__probe.shown(500, 300)), 'white');
+    await context.close();
+  });
+
+  test('a falling pipe is drawn every frame and a resting one stops being drawn', async () => {
+    const { page, context } = await open();
+    await page.evaluate(watchDrawing);
+    await page.mouse.click(400, 100);
+    await frames(page, 10);
+    // Each frame of the fall is drawn (one drawing per frame at most).
+    const falling = await page.evaluate(() => window.__probe.drawings);
+    assert.ok(falling >= 9 && falling <= 10, `${falling} drawings in 10 frames of falling`);
+    await page.waitForFunction(() => {
+      const p = window.__probe.pipes()[0];
+      return p.hasHitGround && Math.hypot(p.velocity.x, p.velocity.y) < 0.01;
+    }, null, { timeout: 10000 });
+    await frames(page, 30);
+    const settled = await page.evaluate(() => window.__probe.drawings);
+    await frames(page, 30);
+    assert.equal(await page.evaluate(() => window.__probe.drawings), settled, 'drawn while at rest');
+    // The picture is where the pipe is.
+    const place = await page.evaluate(() => {
+      const p = window.__probe.pipes()[0];
+      return window.__probe.shown(Math.round(p.position.x), Math.round(p.position.y));
+    });
+    assert.equal(place, 'pipe');
+    await context.close();
+  });
+});
