@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "frelt/tools/inputs/catalogues.hpp"
 #include "frelt/core/app.hpp"
 #include "frelt/core/base64.hpp"
+#include "frelt/core/plugins/command_names.hpp"
 #include "frelt/core/plugins/core_plugins.hpp"
 #include "frelt/core/plugins/opener.hpp"
 #include "generated.hpp"
@@ -75,14 +75,14 @@ const frelt::Context& base_context() {
     return context;
 }
 
-// Every command name of the catalogues, so structured inputs reach the plug-ins.
+// Every command name of the shell, so structured inputs reach the plug-ins.
 const std::vector<std::string>& known_commands() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out{"greet", "plugin:__FRELT_CHANNEL__|fetch"};
-        for (const char* plugin : {"app", "event", "image", "menu", "path", "resources", "tray",
-                                   "webview", "window", "opener"}) {
-            for (auto command : frelt::catalogue_commands(plugin)) {
-                out.push_back("plugin:" + std::string(plugin) + "|" + std::string(command));
+        for (const auto& plugin : frelt::k_shell_commands) {
+            for (const auto& command : plugin.commands) {
+                out.push_back("plugin:" + std::string(plugin.plugin) + "|" +
+                              std::string(command.name));
             }
         }
         return out;

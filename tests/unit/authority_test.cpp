@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "bridge_fixtures.hpp"
 #include "frelt/core/acl/glob.hpp"
 #include "frelt/core/acl/origin.hpp"
-#include "frelt/tools/inputs/catalogues.hpp"
+#include "frelt/core/plugins/command_names.hpp"
 
 namespace {
 
@@ -25,83 +27,52 @@ const frelt::Authority& generated() {
     return authority;
 }
 
-// The commands a page of the main window may call, by plug-in.
+std::string full_name(std::string_view plugin, std::string_view command) {
+    return "plugin:" + std::string(plugin) + "|" + std::string(command);
+}
+
+// The capability grants the default sets of "core" and "opener": the commands
+// that the shell's command list grants by default.
 std::set<std::string> expected_allowed() {
-    const std::vector<std::pair<std::string, std::vector<std::string>>> groups{
-        {"app",
-         {"bundle_type", "identifier", "name", "register_listener", "remove_listener",
-          "frelt_version", "version"}},
-        {"event", {"emit", "emit_to", "listen", "unlisten"}},
-        {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},
-        {"menu",
-         {"append",
-          "create_default",
-          "get",
-          "insert",
-          "is_checked",
-          "is_enabled",
-          "items",
-          "new",
-          "popup",
-          "prepend",
-          "remove",
-          "remove_at",
-          "set_accelerator",
-          "set_as_app_menu",
-          "set_as_help_menu_for_nsapp",
-          "set_as_window_menu",
-          "set_as_windows_menu_for_nsapp",
-          "set_checked",
-          "set_enabled",
-          "set_icon",
-          "set_text",
-          "text"}},
-        {"opener", {"open_url", "reveal_item_in_dir"}},
-        {"path",
-         {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve",
-          "resolve_directory"}},
-        {"resources", {"close"}},
-        {"tray",
-         {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_menu",
-          "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip",
-          "set_visible"}},
-        {"webview",
-         {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"}},
-        {"window",
-         {"available_monitors",
-          "current_monitor",
-          "cursor_position",
-          "get_all_windows",
-          "inner_position",
-          "inner_size",
-          "internal_toggle_maximize",
-          "is_always_on_top",
-          "is_closable",
-          "is_decorated",
-          "is_enabled",
-          "is_focused",
-          "is_fullscreen",
-          "is_maximizable",
-          "is_maximized",
-          "is_minimizable",
-          "is_minimized",
-          "is_resizable",
-          "is_visible",
-          "monitor_from_point",
-          "outer_position",
-          "outer_size",
-          "primary_monitor",
-          "scale_factor",
-          "theme",
-          "title"}},
-    };
     std::set<std::string> names;
-    for (const auto& [plugin, commands] : groups) {
-        for (const auto& command : commands) {
-            names.insert("plugin:" + plugin + "|" + command);
+    for (const auto& plugin : frelt::k_shell_commands) {
+        for (const auto& command : plugin.commands) {
+            if (command.grant == frelt::Grant::by_default) {
+                names.insert(full_name(plugin.plugin, command.name));
+            }
         }
     }
     return names;
+}
+
+TEST(ShellCommands, DefaultGrantsPerPluginAddUpToTheNinety) {
+    const std::map<std::string_view, std::size_t> expected{
+        {"app", 7},  {"event", 4},     {"image", 5}, {"menu", 22},   {"opener", 2},
+        {"path", 8}, {"resources", 1}, {"tray", 11}, {"webview", 4}, {"window", 26}};
+    std::map<std::string_view, std::size_t> counted;
+    for (const auto& plugin : frelt::k_shell_commands) {
+        for (const auto& command : plugin.commands) {
+            counted[plugin.plugin] += command.grant == frelt::Grant::by_default ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(counted, expected);
+    // The few that the page relies on or that must stay out, by name.
+    for (const auto& [plugin, command, grant] :
+         std::vector<std::tuple<const char*, const char*, frelt::Grant>>{
+             {"app", "version", frelt::Grant::by_default},
+             {"window", "title", frelt::Grant::by_default},
+             {"window", "inner_size", frelt::Grant::by_default},
+             {"window", "close", frelt::Grant::on_request},
+             {"window", "set_title", frelt::Grant::on_request},
+             {"window", "create", frelt::Grant::on_request},
+             {"opener", "open_path", frelt::Grant::on_request},
+             {"opener", "open_url", frelt::Grant::by_default},
+             {"webview", "internal_toggle_devtools", frelt::Grant::by_default},
+         }) {
+        const auto* listed = frelt::find_shell_command(plugin, command);
+        ASSERT_NE(listed, nullptr) << plugin << "|" << command;
+        EXPECT_EQ(listed->grant, grant) << plugin << "|" << command;
+    }
 }
 
 TEST(GeneratedAuthority, ExactlyTheNinetyCommandsEachWithOneLocalMainEntry) {
@@ -140,18 +111,15 @@ TEST(GeneratedAuthority, OneGlobalScopeForTheOpenerWithTheFourUrlsInOrder) {
     EXPECT_FALSE(generated().global_scope("window"));
 }
 
-// Every command of every catalogue, from the main window's own page: the 90
-// are admitted, every other one is refused.
-TEST(GeneratedAuthority, EveryOtherCatalogueCommandIsRefused) {
+// Every command of the shell, from the main window's own page: the 90 are
+// admitted, every other one is refused.
+TEST(GeneratedAuthority, EveryOtherShellCommandIsRefused) {
     auto allowed = expected_allowed();
     std::size_t admitted = 0;
     std::size_t refused = 0;
-    for (const char* plugin : {"app", "event", "image", "menu", "path", "resources", "tray",
-                               "webview", "window", "opener"}) {
-        auto commands = frelt::catalogue_commands(plugin);
-        ASSERT_FALSE(commands.empty()) << plugin;
-        for (auto command : commands) {
-            auto name = "plugin:" + std::string(plugin) + "|" + std::string(command);
+    for (const auto& plugin : frelt::k_shell_commands) {
+        for (const auto& command : plugin.commands) {
+            auto name = full_name(plugin.plugin, command.name);
             auto decision = generated().check(name, main_page(), "http://main.localhost");
             bool expected = allowed.contains(name);
             EXPECT_EQ(decision.verdict, expected ? AccessVerdict::admitted : AccessVerdict::refused)

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view k_shell_version = "0.1.0";
 
-const std::array<PluginCommand, 5> k_commands{{
+constexpr std::array<PluginCommand, 5> k_commands{{
     {"version", [](CommandContext& c) { return reply(c.env.context().config.version); }},
     {"name", [](CommandContext& c) { return reply(c.env.context().config.product_name); }},
     {"identifier", [](CommandContext& c) { return reply(c.env.context().config.identifier); }},
@@ -25,13 +25,19 @@ const std::array<PluginCommand, 5> k_commands{{
          return reply(kind ? Json(package_kind_name(*kind)) : Json(nullptr));
      }},
 }};
+static_assert(serves_only_listed("app", k_commands));
+
+// Answered by the plug-in itself: they keep its listener list.
+constexpr std::string_view k_register_listener = "register_listener";
+constexpr std::string_view k_remove_listener = "remove_listener";
+static_assert(serves_only_listed("app", std::array{k_register_listener, k_remove_listener}));
 
 class AppPlugin final : public Plugin {
 public:
     std::string_view name() const override { return "app"; }
 
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
-        if (command == "register_listener" || command == "remove_listener") {
+        if (command == k_register_listener || command == k_remove_listener) {
             answer_listener(command, call);
             return true;
         }
@@ -54,7 +60,7 @@ private:
             return;
         }
         auto key = std::make_pair(std::string(*event), *handler);
-        if (command == "register_listener") {
+        if (command == k_register_listener) {
             m_listeners.insert(std::move(key));
         } else if (m_listeners.erase(key) == 0) {
             call.responder.reject("no listener " + std::to_string(*handler) + " for `" +

@@ -7,6 +7,7 @@
 #include "../bridge/invoke.hpp"
 #include "../json.hpp"
 #include "../result.hpp"
+#include "command_names.hpp"
 #include "plugin_env.hpp"
 
 namespace frelt {

@@ -36,7 +36,7 @@ Result<Json> emit(CommandContext& c, std::optional<std::string_view> target) {
     return reply(nullptr);
 }
 
-const std::array<PluginCommand, 4> k_commands{{
+constexpr std::array<PluginCommand, 4> k_commands{{
     {"listen",
      [](CommandContext& c) -> Result<Json> {
          auto event = event_name(c);
@@ -74,6 +74,7 @@ const std::array<PluginCommand, 4> k_commands{{
          return emit(c, *target);
      }},
 }};
+static_assert(serves_only_listed("event", k_commands));
 
 class EventPlugin final : public Plugin {
 public:

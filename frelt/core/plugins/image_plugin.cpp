@@ -93,7 +93,7 @@ Result<const RgbaImage*> image_arg(CommandContext& c) {
     return &resource->image();
 }
 
-const std::array<PluginCommand, 5> k_commands{{
+constexpr std::array<PluginCommand, 5> k_commands{{
     {"new",
      [](CommandContext& c) -> Result<Json> {
          auto width = c.args.u32("width");
@@ -160,6 +160,7 @@ const std::array<PluginCommand, 5> k_commands{{
          return reply({{"width", (*image)->width}, {"height", (*image)->height}});
      }},
 }};
+static_assert(serves_only_listed("image", k_commands));
 
 class ImagePlugin final : public Plugin {
 public:

@@ -79,7 +79,7 @@ Result<Json> launched(const Result<void>& outcome) {
     return reply(nullptr);
 }
 
-const std::array<PluginCommand, 3> k_commands{{
+constexpr std::array<PluginCommand, 3> k_commands{{
     {"open_url",
      [](CommandContext& c) -> Result<Json> {
          auto url = c.args.string("url");
@@ -129,6 +129,7 @@ const std::array<PluginCommand, 3> k_commands{{
          return launched(c.env.runtime().reveal_items(items));
      }},
 }};
+static_assert(serves_only_listed("opener", k_commands));
 
 class OpenerPlugin final : public Plugin {
 public:

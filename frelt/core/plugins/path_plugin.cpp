@@ -80,7 +80,7 @@ Result<Json> with_path(CommandContext& c, Json (*f)(std::string_view)) {
     return reply(f(*path));
 }
 
-const std::array<PluginCommand, 8> k_commands{{
+constexpr std::array<PluginCommand, 8> k_commands{{
     {"resolve_directory",
      [](CommandContext& c) -> Result<Json> {
          auto name = c.args.string("directory");
@@ -173,6 +173,7 @@ const std::array<PluginCommand, 8> k_commands{{
              c, [](std::string_view p) { return Json(fs::path(std::string(p)).is_absolute()); });
      }},
 }};
+static_assert(serves_only_listed("path", k_commands));
 
 class PathPlugin final : public Plugin {
 public:

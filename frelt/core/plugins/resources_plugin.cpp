@@ -8,7 +8,7 @@
 namespace frelt {
 namespace {
 
-const std::array<PluginCommand, 1> k_commands{{
+constexpr std::array<PluginCommand, 1> k_commands{{
     {"close",
      [](CommandContext& c) -> Result<Json> {
          auto rid = c.args.u32("rid");
@@ -21,6 +21,7 @@ const std::array<PluginCommand, 1> k_commands{{
          return reply(nullptr);
      }},
 }};
+static_assert(serves_only_listed("resources", k_commands));
 
 class ResourcesPlugin final : public Plugin {
 public:

@@ -24,7 +24,7 @@ Result<WindowState> webview_state(CommandContext& c) {
     return window->state();
 }
 
-const std::array<PluginCommand, 3> k_commands{{
+constexpr std::array<PluginCommand, 3> k_commands{{
     {"get_all_webviews",
      [](CommandContext& c) {
          Json list = Json::array();
@@ -50,6 +50,7 @@ const std::array<PluginCommand, 3> k_commands{{
          return reply(to_json(state->webview_size));
      }},
 }};
+static_assert(serves_only_listed("webview", k_commands));
 
 // internal_toggle_devtools is deliberately absent: there are no developer tools.
 class WebviewPlugin final : public Plugin {

@@ -29,7 +29,7 @@ struct StateQuery {
     Json (*read)(const WindowState&);
 };
 
-const std::array<StateQuery, 19> k_state_queries{{
+constexpr std::array<StateQuery, 19> k_state_queries{{
     {"inner_position", [](const WindowState& s) { return to_json(s.inner_position); }},
     {"outer_position", [](const WindowState& s) { return to_json(s.outer_position); }},
     {"inner_size", [](const WindowState& s) { return to_json(s.inner_size); }},
@@ -50,6 +50,7 @@ const std::array<StateQuery, 19> k_state_queries{{
     {"is_resizable", [](const WindowState& s) { return Json(s.resizable); }},
     {"is_visible", [](const WindowState& s) { return Json(s.visible); }},
 }};
+static_assert(serves_only_listed("window", k_state_queries));
 
 bool answer_state_query(std::string_view command, Invoke& call, PluginEnv& env) {
     for (const auto& query : k_state_queries) {
@@ -74,7 +75,7 @@ bool contains(const Monitor& monitor, std::int64_t x, std::int64_t y) {
            y < monitor.position.y + static_cast<std::int64_t>(monitor.size.height);
 }
 
-const std::array<PluginCommand, 7> k_commands{{
+constexpr std::array<PluginCommand, 7> k_commands{{
     {"available_monitors",
      [](CommandContext& c) {
          Json list = Json::array();
@@ -134,6 +135,7 @@ const std::array<PluginCommand, 7> k_commands{{
          return reply(nullptr);
      }},
 }};
+static_assert(serves_only_listed("window", k_commands));
 
 class WindowPlugin final : public Plugin {
 public:

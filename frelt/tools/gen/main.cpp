@@ -3,6 +3,7 @@
 //
 //   frelt-gen context --config FILE --capabilities DIR --icon PNG
 //                     [--global-script FILE]... [--extra-asset KEY=FILE]... --out DIR
+//   frelt-gen commands --out FILE      (the shell's command list as JSON)
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "code_writer.hpp"
+#include "command_list.hpp"
 #include "emitters.hpp"
 
 namespace fs = std::filesystem;
@@ -37,7 +39,7 @@ struct Arguments {
 Result<Arguments> parse_arguments(int argc, char** argv) {
     Arguments args;
     if (argc < 2) {
-        return Error{"usage: frelt-gen context --option value ..."};
+        return Error{"usage: frelt-gen context|commands --option value ..."};
     }
     args.mode = argv[1];
     for (int i = 2; i < argc; i += 2) {
@@ -68,13 +70,6 @@ Result<std::vector<AssetSource>> page_files(const fs::path& folder) {
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.key < b.key; });
     return files;
-}
-
-Result<void> write(const fs::path& out, const std::string& name, const Result<std::string>& text) {
-    if (!text) {
-        return text.error();
-    }
-    return write_file_if_changed(out / name, *text);
 }
 
 Result<void> generate_context(const Arguments& args) {
@@ -116,28 +111,54 @@ Result<void> generate_context(const Arguments& args) {
     for (const auto& script : args.all("global-script")) {
         scripts.emplace_back(script);
     }
-    fs::path dir(*out);
-    for (auto result : {write(dir, "generated.hpp", emit_header()),
-                        write(dir, "context.cpp", emit_context(*app, scripts.size())),
-                        write(dir, "assets.cpp", emit_assets(*sources)),
-                        write(dir, "authority.cpp", emit_authority(capability_files, app->config)),
-                        write(dir, "icon.cpp", emit_icon(*icon)),
-                        write(dir, "scripts.cpp", emit_global_scripts(scripts))}) {
-        if (!result) {
-            return result;
+    // Every file is generated before any is written: a failing input leaves the
+    // previous output whole instead of half replaced.
+    const std::pair<const char*, Result<std::string>> files[] = {
+        {"generated.hpp", emit_header()},
+        {"context.cpp", emit_context(*app, scripts.size())},
+        {"assets.cpp", emit_assets(*sources)},
+        {"authority.cpp", emit_authority(capability_files, app->config)},
+        {"icon.cpp", emit_icon(*icon)},
+        {"scripts.cpp", emit_global_scripts(scripts)},
+    };
+    for (const auto& [name, text] : files) {
+        if (!text) {
+            return text.error();
+        }
+    }
+    for (const auto& [name, text] : files) {
+        if (auto written = write_file_if_changed(fs::path(*out) / name, *text); !written) {
+            return written;
         }
     }
     return {};
+}
+
+// The shell's command list as JSON, for the checks of the page-side scripts.
+Result<void> list_commands(const Arguments& args) {
+    const auto* out = args.one("out");
+    if (!out) {
+        return Error{"commands needs --out"};
+    }
+    return write_file_if_changed(*out, command_list_json());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     auto args = parse_arguments(argc, argv);
-    Result<void> result =
-        args ? (args->mode == "context" ? generate_context(*args)
-                                        : Result<void>(Error{"unknown mode `" + args->mode + "`"}))
-             : Result<void>(args.error());
+    using Mode = Result<void> (*)(const Arguments&);
+    const std::pair<std::string_view, Mode> modes[] = {
+        {"context", generate_context},
+        {"commands", list_commands},
+    };
+    Result<void> result = args ? Result<void>() : Result<void>(args.error());
+    if (args) {
+        const auto* mode = std::find_if(std::begin(modes), std::end(modes),
+                                        [&](const auto& m) { return m.first == args->mode; });
+        result = mode == std::end(modes) ? Result<void>(Error{"unknown mode `" + args->mode + "`"})
+                                         : mode->second(*args);
+    }
     if (!result) {
         std::fprintf(stderr, "frelt-gen: error: %s\n", result.error().message.c_str());
         return 1;

@@ -38,11 +38,9 @@ struct Catalogue {
     std::map<std::string, Permission> permissions;
 };
 
-// The shell's catalogues, one per namespace, in a fixed order.
+// The shell's catalogues, one per namespace: the umbrella "core", then one per
+// plug-in of the shell's command list (frelt/core/plugins/command_names.hpp).
 std::vector<Catalogue> builtin_catalogues();
-
-// The command names of one plug-in as the catalogues list them.
-std::span<const std::string_view> catalogue_commands(std::string_view plugin);
 
 // "open_url" -> "open-url".
 std::string permission_suffix(std::string_view command);
