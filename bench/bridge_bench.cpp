@@ -30,9 +30,11 @@ public:
 
 class BenchRuntime final : public frelt::Runtime {
 public:
-    int run(frelt::Host&) override { return 0; }
-    frelt::Result<void> create_window(const frelt::WindowConfig&) override { return {}; }
-    std::string origin() const override { return "http://main.localhost"; }
+    frelt::Result<int> run(frelt::Host&) override { return 0; }
+    void exit(int) override {}
+    frelt::Result<void> create_window(const frelt::WindowConfig&, std::string_view) override {
+        return {};
+    }
     std::vector<frelt::RuntimeWindow*> windows() override { return {&m_window}; }
     std::vector<frelt::Monitor> monitors() const override { return {}; }
     std::optional<frelt::Monitor> primary_monitor() const override { return std::nullopt; }

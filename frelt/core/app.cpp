@@ -1,35 +1,54 @@
 #include "app.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "assets/request_handler.hpp"
 #include "bridge/dispatch.hpp"
 #include "fatal.hpp"
+#include "plugins/window_json.hpp"
 #include "scripts.hpp"
+#include "url/app_origin.hpp"
+#include "url/url_origin.hpp"
 
 namespace frelt {
 
 App::App(Context context, std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler,
-         Runtime& runtime)
+         Runtime& runtime, Logger log)
     : m_context(std::move(context)),
       m_plugins(std::move(plugins)),
       m_handler(std::move(handler)),
       m_runtime(runtime),
+      m_log(std::move(log)),
       m_env(m_context, m_runtime, *this, m_events, m_resources) {}
+
+std::string App::origin() const {
+    if (auto served = m_runtime.served_origin()) {
+        return std::move(*served);
+    }
+    return app_local_origin(m_context.config);
+}
 
 void App::on_ready() {
     for (const auto& window : m_context.config.app.windows) {
         if (!window.create) {
             continue;
         }
-        if (auto created = m_runtime.create_window(window); !created) {
+        if (auto created = create_window(window); !created) {
             fatal("Failed to setup app: " + created.error().message);
         }
     }
 }
 
+Result<void> App::create_window(const WindowConfig& window) {
+    if (find_window(m_runtime, window.label) != nullptr) {
+        return Error{"a window labelled `" + window.label + "` already exists"};
+    }
+    return m_runtime.create_window(window, start_url(window, origin()));
+}
+
 HttpResponse App::serve(std::string_view url) const {
-    return handle_asset_request(m_context.assets, m_runtime.origin(), url);
+    return handle_asset_request(m_context.assets, origin(), url, {.log = &m_log});
 }
 
 void App::invoke(std::string_view message, CallSource source, AnswerSink answer) {
@@ -53,18 +72,31 @@ std::vector<InitScript> App::init_scripts(std::string_view /*webview_label*/) co
     return scripts;
 }
 
-std::string App::start_url(const WindowConfig& window) const {
-    auto origin = m_runtime.origin();
-    if (window.url.kind == WebviewUrl::Kind::external) {
-        return window.url.value;
+NavigationVerdict App::on_navigation(std::string_view /*webview_label*/, std::string_view url) {
+    // A local file is never opened in a window, whether it was dropped,
+    // linked or typed.
+    if (url_scheme(url) == "file") {
+        return NavigationVerdict::deny;
     }
-    // The entry document is served at the root; any other app path is resolved
-    // against the origin.
-    if (window.url.value == "index.html" || window.url.value.empty()) {
-        return origin + "/";
+    return NavigationVerdict::allow;
+}
+
+void App::on_page_load(std::string_view webview_label) {
+    m_events.forget_webview(webview_label);
+}
+
+void App::on_drag(std::string_view window_label, const DragEvent& drag) {
+    emit(drag_event_name(drag.kind), drag_event_payload(drag), window_label);
+}
+
+void App::on_window_closed(std::string_view window_label) {
+    // Nothing can refuse the exit request raised when the last window is gone.
+    auto windows = m_runtime.windows();
+    bool others = std::ranges::any_of(
+        windows, [&](const RuntimeWindow* window) { return window->label() != window_label; });
+    if (!others) {
+        m_runtime.exit(0);
     }
-    auto path = window.url.value;
-    return origin + (path.starts_with('/') ? path : "/" + path);
 }
 
 void App::emit(std::string_view event, const Json& payload, std::string_view window_label) {
@@ -74,10 +106,6 @@ void App::emit(std::string_view event, const Json& payload, std::string_view win
         target = window_label;
     }
     m_events.emit(event, payload, target, m_runtime);
-}
-
-void App::on_page_load(std::string_view webview_label) {
-    m_events.forget_webview(webview_label);
 }
 
 }  // namespace frelt

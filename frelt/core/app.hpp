@@ -6,6 +6,7 @@
 #include "bridge/invoke.hpp"
 #include "context.hpp"
 #include "host.hpp"
+#include "log.hpp"
 #include "plugin.hpp"
 #include "plugins/event_bus.hpp"
 #include "plugins/plugin_env.hpp"
@@ -15,20 +16,31 @@
 namespace frelt {
 
 // A built application: the context, the plug-ins and the command handler,
-// wired to one runtime. This is the Host every backend talks to.
+// wired to one runtime. This is the Host every backend talks to, and the one
+// place that decides what a backend's report leads to.
 class App final : public Host {
 public:
     App(Context context, std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler,
-        Runtime& runtime);
+        Runtime& runtime, Logger log = Logger());
 
     const Context& context() const override { return m_context; }
+    std::string origin() const override;
     void on_ready() override;
     HttpResponse serve(std::string_view url) const override;
     void invoke(std::string_view message, CallSource source, AnswerSink answer) override;
     std::vector<InitScript> init_scripts(std::string_view webview_label) const override;
-    std::string start_url(const WindowConfig& window) const override;
-    void emit(std::string_view event, const Json& payload, std::string_view window_label) override;
+    NavigationVerdict on_navigation(std::string_view webview_label, std::string_view url) override;
     void on_page_load(std::string_view webview_label) override;
+    void on_drag(std::string_view window_label, const DragEvent& drag) override;
+    void on_window_closed(std::string_view window_label) override;
+
+    // Opens a window of the configuration: refused when a window of the same
+    // label exists; its web view starts at the window's start address.
+    Result<void> create_window(const WindowConfig& window);
+
+    // Raises an event of the shell's event system for the listeners of the
+    // given window, or of all windows when `window_label` is empty.
+    void emit(std::string_view event, const Json& payload, std::string_view window_label);
 
     const EventBus& events() const { return m_events; }
 
@@ -37,6 +49,7 @@ private:
     std::vector<std::unique_ptr<Plugin>> m_plugins;
     CommandHandler m_handler;
     Runtime& m_runtime;
+    Logger m_log;
     EventBus m_events;
     ResourceTable m_resources;
     PluginEnv m_env;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app.hpp"
+#include "log.hpp"
 #include "plugins/core_plugins.hpp"
 #include "runtime.hpp"
 
@@ -37,10 +38,14 @@ Error Builder::run(Context context) && {
         std::erase_if(plugins, [&](const auto& p) { return p->name() == plugin->name(); });
         plugins.push_back(std::move(plugin));
     }
-    App app(std::move(context), std::move(plugins), std::move(m_handler), *runtime);
-    int code = runtime->run(app);
+    App app(std::move(context), std::move(plugins), std::move(m_handler), *runtime,
+            environment_logger());
+    auto status = runtime->run(app);
+    if (!status) {
+        return status.error();
+    }
     // The process ends from within the event loop: nothing returns to the caller.
-    std::exit(code);
+    std::exit(*status);
 }
 
 }  // namespace frelt

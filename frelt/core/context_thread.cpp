@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -26,9 +25,9 @@ void* run_context_job(void* argument) {
     try {
         job->context.emplace(job->builder());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "fatal: building the application context: %s\n", error.what());
+        report_fatal(std::string("building the application context: ") + error.what());
     } catch (...) {
-        std::fprintf(stderr, "fatal: building the application context: unknown error\n");
+        report_fatal("building the application context: unknown error");
     }
     return nullptr;
 }

@@ -4,13 +4,24 @@
 
 namespace frelt {
 
-// Reports an unrecoverable start-up error on standard error and ends the
-// process with status 101 after unwinding (static destructors run).
+// The exit status of every unrecoverable start-up error.
+inline constexpr int fatal_exit_status = 101;
+
+// Reports an unrecoverable start-up error on standard error ("fatal: " and
+// the message) and ends the process with status 101 after unwinding (static
+// destructors run).
 [[noreturn]] void fatal(std::string_view message);
 
 // The same report, ending the process at once without any clean-up.
 [[noreturn]] void fatal_immediate(std::string_view message);
 
-inline constexpr int fatal_exit_status = 101;
+// The report alone, for a thread that leaves ending the process to another.
+void report_fatal(std::string_view message);
+
+// One line on standard error: prefix, then "kind: " when a kind is given, then
+// the message; written in one piece and flushed. Shared by the fatal path and
+// the logger's sink.
+void write_standard_error_line(std::string_view prefix, std::string_view kind,
+                               std::string_view message);
 
 }  // namespace frelt

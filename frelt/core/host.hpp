@@ -7,8 +7,8 @@
 
 #include "bridge/invoke.hpp"
 #include "context.hpp"
+#include "drag_event.hpp"
 #include "http_response.hpp"
-#include "json.hpp"
 
 namespace frelt {
 
@@ -19,15 +19,24 @@ struct InitScript {
     ScriptFrames frames = ScriptFrames::all;
 };
 
-// The portable core as a backend sees it: the backend hands it requests, calls
-// and platform events, and gets answers back. Everything runs on the main thread.
+enum class NavigationVerdict { allow, deny };
+
+// The portable core as a backend sees it. A backend reports what happened on
+// its platform (a request, a call, a navigation, a closed window, a drag) and
+// performs what it is told through the Runtime interface; every rule that
+// decides what follows lives behind this interface, once. Everything runs on
+// the main thread.
 class Host {
 public:
     virtual ~Host() = default;
 
     virtual const Context& context() const = 0;
 
-    // The event loop is ready: create the configured windows.
+    // The app-local origin pages are served from and calls are judged against,
+    // e.g. "http://main.localhost" (see Runtime::served_origin).
+    virtual std::string origin() const = 0;
+
+    // The event loop is ready: the core creates the configured windows.
     virtual void on_ready() = 0;
 
     // A request of the web view to the app-local origin. Never fails: every
@@ -42,17 +51,23 @@ public:
     // Scripts to inject into a new web view, in injection order.
     virtual std::vector<InitScript> init_scripts(std::string_view webview_label) const = 0;
 
-    // The address a new window's web view starts at, given the runtime's origin.
-    virtual std::string start_url(const WindowConfig& window) const = 0;
+    // A web view is about to load `url` in its top frame or in a new window,
+    // however the navigation began (link, script, drop, typed address). The
+    // backend lets it go on or cancels it, as answered.
+    virtual NavigationVerdict on_navigation(std::string_view webview_label,
+                                            std::string_view url) = 0;
 
-    // Raises an event of the shell's event system (e.g. file drops), delivered
-    // to the listeners of the given window, or to all when `window_label` is empty.
-    virtual void emit(std::string_view event, const Json& payload,
-                      std::string_view window_label) = 0;
+    // A web view committed a new document: what the old page subscribed to is
+    // dropped.
+    virtual void on_page_load(std::string_view webview_label) = 0;
 
-    // A web view started loading a new document: what the old page subscribed
-    // to is dropped. Backends that never call it only keep stale subscriptions.
-    virtual void on_page_load(std::string_view /*webview_label*/) {}
+    // Something is dragged over, dropped on or taken off a window's web view.
+    // The backend keeps the drop from the web view itself.
+    virtual void on_drag(std::string_view window_label, const DragEvent& drag) = 0;
+
+    // A window is gone (closed by the user or destroyed by the system). The
+    // backend may still list it in Runtime::windows() during this call.
+    virtual void on_window_closed(std::string_view window_label) = 0;
 };
 
 }  // namespace frelt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -18,6 +19,10 @@ public:
     Logger() = default;
     explicit Logger(Sink sink) : m_sink(std::move(sink)) {}
 
+    // Writes "frelt: LEVEL: message" lines to standard error for messages of
+    // `threshold` and above; drops everything without a threshold.
+    static Logger standard_error(std::optional<LogLevel> threshold);
+
     bool enabled() const { return static_cast<bool>(m_sink); }
 
     void debug(std::string_view message) const { write(LogLevel::debug, message); }
@@ -32,5 +37,16 @@ private:
 
     Sink m_sink;
 };
+
+enum class BuildType { debug, release };
+
+// What the shell logs. The switch `setting` (the FRELT_LOG variable) decides
+// when given: "off" nothing, "error" errors, "debug" or any other text all.
+// Unset or empty, a debug build logs everything and a release build nothing.
+std::optional<LogLevel> log_threshold(std::optional<std::string_view> setting, BuildType build);
+
+// The logger the shell runs with: standard error at the threshold that the
+// FRELT_LOG variable and this build's type give.
+Logger environment_logger();
 
 }  // namespace frelt

@@ -104,21 +104,32 @@ enum class BaseDirectory {
 
 // One platform backend (GTK, Win32, headless). Exactly one is linked into an
 // executable and provides make_runtime(). A backend carries messages and
-// requests between the platform and the Host; it adds no behaviour of its own.
+// requests between the platform and the Host and does what the core tells it;
+// the rules (labels, start address, navigation, when the program ends) are
+// the core's.
 class Runtime {
 public:
     virtual ~Runtime() = default;
 
     // Enters the event loop on the calling thread. Calls host.on_ready() once
-    // when the loop is ready; returns the exit code when the loop has ended.
-    virtual int run(Host& host) = 0;
+    // when the loop is ready; returns the status handed to exit() when the loop
+    // has ended, or an error when the loop cannot start at all (no display).
+    virtual Result<int> run(Host& host) = 0;
 
-    // Creates a native window and its web view, navigated to the window's page.
-    virtual Result<void> create_window(const WindowConfig& config) = 0;
+    // Ends the event loop: run() returns `status` once the current event is
+    // handled. Windows still open go with the loop.
+    virtual void exit(int status) = 0;
 
-    // The app-local origin this runtime serves, e.g. "http://127.0.0.1:41234".
-    virtual std::string origin() const = 0;
+    // Creates a native window and its web view and loads `url` in it. The core
+    // has checked the label (no window of that label exists) and chosen the URL.
+    virtual Result<void> create_window(const WindowConfig& config, std::string_view url) = 0;
 
+    // A backend whose web view cannot route the core's app-local origin to the
+    // shell names the origin it serves instead (e.g. a loopback HTTP server's
+    // "http://127.0.0.1:41234"); nothing means the core's own.
+    virtual std::optional<std::string> served_origin() const { return std::nullopt; }
+
+    // The windows that exist now, in creation order.
     virtual std::vector<RuntimeWindow*> windows() = 0;
     virtual std::vector<Monitor> monitors() const = 0;
     virtual std::optional<Monitor> primary_monitor() const = 0;

@@ -11,12 +11,12 @@ GdkAtom uri_list() {
     return gdk_atom_intern_static_string("text/uri-list");
 }
 
-Json paths_of(GtkSelectionData* data) {
-    Json paths = Json::array();
+std::vector<std::string> paths_of(GtkSelectionData* data) {
+    std::vector<std::string> paths;
     auto uris = GStrvPtr::adopt(gtk_selection_data_get_uris(data));
     for (gchar** uri = uris.get(); uri != nullptr && *uri != nullptr; ++uri) {
         if (auto path = GCharPtr::adopt(g_filename_from_uri(*uri, nullptr, nullptr))) {
-            paths.push_back(path.get());
+            paths.emplace_back(path.get());
         }
     }
     return paths;
@@ -43,14 +43,14 @@ DropHandler::DropHandler(Host& host, GtkWidget* view, std::string label)
 
 DropHandler::~DropHandler() = default;
 
-Json DropHandler::position(gint x, gint y) const {
+PhysicalPosition DropHandler::position(gint x, gint y) const {
     // Physical pixels, like every position the shell reports.
     const int scale = gtk_widget_get_scale_factor(m_view);
-    return Json{{"x", x * scale}, {"y", y * scale}};
+    return {x * scale, y * scale};
 }
 
-void DropHandler::emit(std::string_view event, const Json& payload) {
-    m_host.emit(event, payload, m_label);
+void DropHandler::report(DragEvent::Kind kind, std::vector<std::string> paths) {
+    m_host.on_drag(m_label, {kind, std::move(paths), position(m_x, m_y)});
 }
 
 gboolean DropHandler::on_motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
@@ -69,7 +69,7 @@ gboolean DropHandler::on_motion(GtkWidget* widget, GdkDragContext* context, gint
             gtk_drag_get_data(widget, context, uri_list(), time);
             break;
         case Stage::inside:
-            handler.emit("frelt://drag-over", Json{{"position", handler.position(x, y)}});
+            handler.report(DragEvent::Kind::over);
             break;
         case Stage::entering:
         case Stage::dropping:
@@ -95,7 +95,7 @@ gboolean DropHandler::on_leave_settled(gpointer self) {
     if (handler.m_stage != Stage::outside) {
         handler.m_stage = Stage::outside;
         handler.m_entered = false;
-        handler.emit("frelt://drag-leave", Json::object());
+        handler.report(DragEvent::Kind::leave);
     }
     return G_SOURCE_REMOVE;
 }
@@ -120,22 +120,16 @@ void DropHandler::on_data(GtkWidget* widget, GdkDragContext* context, gint /*x*/
         case Stage::entering:
             handler.m_stage = Stage::inside;
             handler.m_entered = true;
-            handler.emit(
-                "frelt://drag-enter",
-                Json{{"paths", paths}, {"position", handler.position(handler.m_x, handler.m_y)}});
+            handler.report(DragEvent::Kind::enter, std::move(paths));
             break;
         case Stage::dropping:
             handler.m_stage = Stage::outside;
             if (!handler.m_entered) {
                 // Dropped before the paths of the entering drag arrived.
-                handler.emit("frelt://drag-enter",
-                             Json{{"paths", paths},
-                                  {"position", handler.position(handler.m_x, handler.m_y)}});
+                handler.report(DragEvent::Kind::enter, paths);
             }
             handler.m_entered = false;
-            handler.emit(
-                "frelt://drag-drop",
-                Json{{"paths", paths}, {"position", handler.position(handler.m_x, handler.m_y)}});
+            handler.report(DragEvent::Kind::drop, std::move(paths));
             // Nothing was moved or deleted at the source.
             gtk_drag_finish(context, TRUE, FALSE, time);
             break;

@@ -12,9 +12,8 @@ namespace frelt::gtk {
 
 // The shell's own handling of files dragged onto a web view. It takes the drop
 // away from the web view (so a dropped file is never opened or navigated to)
-// and reports the drag to the page as four events: drag-enter with the paths
-// and position, drag-over with the position, drag-drop with the paths and
-// position, drag-leave.
+// and reports each step to the host: enter with the paths, over, drop with the
+// paths, leave.
 class DropHandler {
 public:
     DropHandler(Host& host, GtkWidget* view, std::string label);
@@ -34,8 +33,9 @@ private:
                         GtkSelectionData* data, guint info, guint time, gpointer self);
     static gboolean on_leave_settled(gpointer self);
 
-    Json position(gint x, gint y) const;
-    void emit(std::string_view event, const Json& payload);
+    PhysicalPosition position(gint x, gint y) const;
+    // Hands one step to the host, at the last pointer position.
+    void report(DragEvent::Kind kind, std::vector<std::string> paths = {});
 
     Host& m_host;
     GtkWidget* m_view;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iostream>
 #include <utility>
 
 #include "web_context.hpp"
@@ -13,9 +12,6 @@
 namespace frelt::gtk {
 
 namespace {
-
-// An unrecoverable start-up failure ends the process with this status.
-constexpr int k_fatal_status = 101;
 
 std::optional<std::filesystem::path> from_glib(const char* dir) {
     if (dir == nullptr || *dir == '\0') {
@@ -77,11 +73,10 @@ GtkRuntime::~GtkRuntime() {
     m_windows.clear();
 }
 
-int GtkRuntime::run(Host& host) {
+Result<int> GtkRuntime::run(Host& host) {
     m_host = &host;
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
-        std::cerr << "frelt: cannot open the display\n";
-        return k_fatal_status;
+        return Error{"cannot open the display"};
     }
     m_loop = GMainLoopRef::adopt(g_main_loop_new(nullptr, FALSE));
     m_server = LoopbackServer::start([this](std::string_view url) { return m_host->serve(url); });
@@ -96,25 +91,26 @@ gboolean GtkRuntime::on_ready(gpointer self) {
     return G_SOURCE_REMOVE;
 }
 
-Result<void> GtkRuntime::create_window(const WindowConfig& config) {
+void GtkRuntime::exit(int status) {
+    m_exit_code = status;
+    if (m_loop) {
+        g_main_loop_quit(m_loop.get());
+    }
+}
+
+Result<void> GtkRuntime::create_window(const WindowConfig& config, std::string_view url) {
     if (m_host == nullptr) {
         return Error{"the event loop has not started"};
     }
     if (!m_server) {
         return Error{"cannot serve the app-local origin: " + m_server.error().message};
     }
-    for (const auto& window : m_windows) {
-        if (window->label() == config.label) {
-            return Error{"a window labelled `" + config.label + "` already exists"};
-        }
-    }
     if (!m_web_context) {
         m_web_context = make_web_context(m_host->context().config.identifier);
     }
-    auto window = std::make_unique<GtkWebviewWindow>(*this, *m_host, config, m_web_context.get());
-    auto url = m_host->start_url(config);
-    m_windows.push_back(std::move(window));
-    m_windows.back()->open(url);
+    m_windows.push_back(
+        std::make_unique<GtkWebviewWindow>(*this, *m_host, config, m_web_context.get()));
+    m_windows.back()->open(std::string(url));
     return {};
 }
 
@@ -125,16 +121,13 @@ void GtkRuntime::window_destroyed(GtkWebviewWindow& window) {
         return;
     }
     // This runs inside the window's own destroy signal: free it a turn later.
+    std::string label(window.label());
     m_closed.push_back(std::move(*found));
     m_windows.erase(found);
     if (!m_release_closed) {
         m_release_closed = GSourceId::adopt(g_idle_add(&GtkRuntime::on_release_closed, this));
     }
-    if (m_windows.empty()) {
-        // The last window is gone: the application ends with status 0.
-        m_exit_code = 0;
-        g_main_loop_quit(m_loop.get());
-    }
+    m_host->on_window_closed(label);
 }
 
 gboolean GtkRuntime::on_release_closed(gpointer self) {
@@ -144,8 +137,11 @@ gboolean GtkRuntime::on_release_closed(gpointer self) {
     return G_SOURCE_REMOVE;
 }
 
-std::string GtkRuntime::origin() const {
-    return m_server ? m_server.value()->origin() : std::string();
+std::optional<std::string> GtkRuntime::served_origin() const {
+    if (!m_server) {
+        return std::nullopt;
+    }
+    return m_server.value()->origin();
 }
 
 std::vector<RuntimeWindow*> GtkRuntime::windows() {

@@ -23,9 +23,12 @@ public:
     GtkRuntime& operator=(const GtkRuntime&) = delete;
     ~GtkRuntime() override;
 
-    int run(Host& host) override;
-    Result<void> create_window(const WindowConfig& config) override;
-    std::string origin() const override;
+    Result<int> run(Host& host) override;
+    void exit(int status) override;
+    Result<void> create_window(const WindowConfig& config, std::string_view url) override;
+    // WebKitGTK cannot play media from a custom scheme, so the page comes from
+    // a loopback HTTP server instead of the core's app-local host.
+    std::optional<std::string> served_origin() const override;
     std::vector<RuntimeWindow*> windows() override;
     std::vector<Monitor> monitors() const override;
     std::optional<Monitor> primary_monitor() const override;
@@ -36,7 +39,7 @@ public:
                            std::optional<std::string_view> with) override;
     Result<void> reveal_items(std::span<const std::filesystem::path> paths) override;
 
-    // A window's toplevel was destroyed. With no window left the loop ends.
+    // A window's toplevel was destroyed: it is freed and reported to the host.
     void window_destroyed(GtkWebviewWindow& window);
 
 private:

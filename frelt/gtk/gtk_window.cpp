@@ -68,10 +68,6 @@ GObjectPtr<WebKitSettings> make_settings(const WindowConfig& config) {
     return settings;
 }
 
-bool is_file_uri(const char* uri) {
-    return uri != nullptr && g_ascii_strncasecmp(uri, "file:", 5) == 0;
-}
-
 }  // namespace
 
 Monitor describe_monitor(GdkMonitor* monitor) {
@@ -93,7 +89,7 @@ Monitor describe_monitor(GdkMonitor* monitor) {
 
 GtkWebviewWindow::GtkWebviewWindow(GtkRuntime& runtime, Host& host, const WindowConfig& config,
                                    WebKitWebContext* context)
-    : m_runtime(runtime), m_label(config.label), m_visible(config.visible) {
+    : m_runtime(runtime), m_host(host), m_label(config.label), m_visible(config.visible) {
     GtkWidget* toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     m_window = GObjectPtr<GtkWidget>::retain(toplevel);
     auto* window = GTK_WINDOW(toplevel);
@@ -169,7 +165,8 @@ void GtkWebviewWindow::on_destroy(GtkWidget* /*widget*/, gpointer self) {
 }
 
 gboolean GtkWebviewWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
-                                            WebKitPolicyDecisionType type, gpointer /*self*/) {
+                                            WebKitPolicyDecisionType type, gpointer self) {
+    auto& window = *static_cast<GtkWebviewWindow*>(self);
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         return FALSE;
@@ -178,9 +175,9 @@ gboolean GtkWebviewWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolic
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(navigation);
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    // A local file is never opened in the window, whether it was dropped,
-    // linked or typed.
-    if (is_file_uri(webkit_uri_request_get_uri(request))) {
+    const char* uri = webkit_uri_request_get_uri(request);
+    if (window.m_host.on_navigation(window.m_label, uri != nullptr ? uri : "") ==
+        NavigationVerdict::deny) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }

@@ -40,6 +40,7 @@ private:
                                      WebKitPolicyDecisionType type, gpointer self);
 
     GtkRuntime& m_runtime;
+    Host& m_host;
     std::string m_label;
     bool m_visible = true;
     // The toplevel belongs to GTK until it is destroyed; the extra reference

@@ -1,5 +1,6 @@
 #include "headless_runtime.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -11,8 +12,6 @@
 namespace frelt {
 
 namespace {
-
-constexpr std::string_view k_origin = "http://main.localhost";
 
 Monitor virtual_monitor() {
     Monitor monitor;
@@ -83,9 +82,11 @@ Json invoke_line(Host& host, const Json& request, std::string_view origin) {
 
 class HeadlessRuntime::VirtualWindow final : public RuntimeWindow {
 public:
-    explicit VirtualWindow(const WindowConfig& config) : m_config(config) {}
+    VirtualWindow(const WindowConfig& config, std::string_view url)
+        : m_config(config), m_url(url) {}
 
     std::string_view label() const override { return m_config.label; }
+    const std::string& url() const { return m_url; }
 
     WindowState state() const override {
         WindowState state;
@@ -116,19 +117,44 @@ public:
 
 private:
     WindowConfig m_config;
+    std::string m_url;
     bool m_maximized = false;
 };
 
 HeadlessRuntime::HeadlessRuntime(std::istream& in, std::ostream& out) : m_in(in), m_out(out) {}
 HeadlessRuntime::~HeadlessRuntime() = default;
 
-int HeadlessRuntime::run(Host& host) {
+Result<int> HeadlessRuntime::run(Host& host) {
     host.on_ready();
     std::string line;
-    while (std::getline(m_in, line)) {
+    while (!m_exit_status && std::getline(m_in, line)) {
         m_out << answer_line(host, line) << '\n' << std::flush;
     }
-    return 0;
+    // The input ending is a session ending normally.
+    return m_exit_status.value_or(0);
+}
+
+Json HeadlessRuntime::close_line(Host& host, const Json& request) {
+    if (!request["close"].is_string()) {
+        return error_line("\"close\" must be a window label");
+    }
+    auto label = request["close"].get<std::string>();
+    auto found = std::find_if(m_windows.begin(), m_windows.end(),
+                              [&](const auto& window) { return window->label() == label; });
+    if (found == m_windows.end()) {
+        return error_line("there is no window labelled `" + label + "`");
+    }
+    m_windows.erase(found);
+    host.on_window_closed(label);
+    return Json{{"closed", label}};
+}
+
+Json HeadlessRuntime::windows_line() const {
+    Json list = Json::array();
+    for (const auto& window : m_windows) {
+        list.push_back({{"label", window->label()}, {"url", window->url()}});
+    }
+    return Json{{"windows", std::move(list)}};
 }
 
 std::string HeadlessRuntime::answer_line(Host& host, std::string_view line) {
@@ -151,27 +177,24 @@ std::string HeadlessRuntime::answer_line(Host& host, std::string_view line) {
                       {"body", base64_encode(response.body)}};
         }
     } else if (request.contains("origin")) {
-        answer = {{"origin", origin()}};
+        answer = {{"origin", host.origin()}};
     } else if (request.contains("invoke")) {
-        answer = invoke_line(host, request, origin());
+        answer = invoke_line(host, request, host.origin());
+    } else if (request.contains("windows")) {
+        answer = windows_line();
+    } else if (request.contains("close")) {
+        answer = close_line(host, request);
     } else {
-        answer = error_line("unknown request: expected \"get\", \"origin\" or \"invoke\"");
+        answer = error_line(
+            "unknown request: expected \"get\", \"origin\", \"invoke\", \"windows\" or "
+            "\"close\"");
     }
     return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Result<void> HeadlessRuntime::create_window(const WindowConfig& config) {
-    for (const auto& window : m_windows) {
-        if (window->label() == config.label) {
-            return Error{"a window labelled `" + config.label + "` already exists"};
-        }
-    }
-    m_windows.push_back(std::make_unique<VirtualWindow>(config));
+Result<void> HeadlessRuntime::create_window(const WindowConfig& config, std::string_view url) {
+    m_windows.push_back(std::make_unique<VirtualWindow>(config, url));
     return {};
-}
-
-std::string HeadlessRuntime::origin() const {
-    return std::string(k_origin);
 }
 
 std::vector<RuntimeWindow*> HeadlessRuntime::windows() {

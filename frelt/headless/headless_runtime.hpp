@@ -2,10 +2,12 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../core/host.hpp"
+#include "../core/json.hpp"
 #include "../core/runtime.hpp"
 
 namespace frelt {
@@ -15,6 +17,9 @@ namespace frelt {
 // exactly one JSON line per request to `out`:
 //   {"get": URL, "headers": {...}}           -> {"status", "headers", "body": BASE64}
 //   {"origin": true}                         -> {"origin": TEXT}
+//   {"windows": true}                        -> {"windows": [{"label", "url"}]}
+//   {"close": LABEL}                         -> {"closed": LABEL}, the window is gone
+//                                               (after the last one the loop ends)
 //   {"invoke": CMD, "args": JSON | "bytes": BASE64, "url"?, "window"?, "webview"?}
 //                                            -> {"ok": REPLY} | {"err": TEXT}
 //   anything else                            -> {"error": TEXT}
@@ -23,9 +28,9 @@ public:
     HeadlessRuntime(std::istream& in, std::ostream& out);
     ~HeadlessRuntime() override;
 
-    int run(Host& host) override;
-    Result<void> create_window(const WindowConfig& config) override;
-    std::string origin() const override;
+    Result<int> run(Host& host) override;
+    void exit(int status) override { m_exit_status = status; }
+    Result<void> create_window(const WindowConfig& config, std::string_view url) override;
     std::vector<RuntimeWindow*> windows() override;
     std::vector<Monitor> monitors() const override;
     std::optional<Monitor> primary_monitor() const override;
@@ -42,9 +47,13 @@ public:
 private:
     class VirtualWindow;
 
+    Json close_line(Host& host, const Json& request);
+    Json windows_line() const;
+
     std::istream& m_in;
     std::ostream& m_out;
     std::vector<std::unique_ptr<VirtualWindow>> m_windows;
+    std::optional<int> m_exit_status;
 };
 
 }  // namespace frelt

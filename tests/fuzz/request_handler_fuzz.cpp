@@ -6,10 +6,10 @@
 #include <string>
 
 #include "frelt/core/assets/asset_lookup.hpp"
-#include "frelt/core/assets/page_origin.hpp"
 #include "frelt/core/assets/request_handler.hpp"
 #include "frelt/core/assets/url_path.hpp"
 #include "frelt/core/assets/utf8.hpp"
+#include "frelt/core/url/url_origin.hpp"
 #include "generated.hpp"
 
 namespace {

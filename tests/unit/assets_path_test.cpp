@@ -1,10 +1,9 @@
-// From request address to asset key, and the page origin: the rules the
-// handler builds on, case by case.
+// From request address to asset key: the rules the handler builds on, case by
+// case.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "frelt/core/assets/page_origin.hpp"
 #include "frelt/core/assets/url_path.hpp"
 #include "frelt/core/assets/utf8.hpp"
 
@@ -104,36 +103,6 @@ TEST(Utf8Lossy, ReplacesEachMaximalInvalidSubsequence) {
         std::vector<std::uint8_t> in_place(c.input.begin(), c.input.end());
         frelt::make_utf8_lossy(in_place);
         EXPECT_EQ(std::string(in_place.begin(), in_place.end()), c.expected);
-    }
-}
-
-TEST(PageOrigin, IsSchemeHostAndExplicitPort) {
-    const TextCase cases[] = {
-        {"http://main.localhost", "http://main.localhost"},
-        {"http://main.localhost/", "http://main.localhost"},
-        {"http://main.localhost/index.html?x#y", "http://main.localhost"},
-        {"https://main.localhost:8443/a", "https://main.localhost:8443"},
-        {"http://main.localhost:80/", "http://main.localhost"},
-        {"https://main.localhost:443", "https://main.localhost"},
-        {"http://main.localhost:443", "http://main.localhost:443"},
-        {"HTTP://Main.LocalHost/", "http://main.localhost"},
-        {"http://user:pw@main.localhost:81/", "http://main.localhost:81"},
-        {"http://[::1]:9000/", "http://[::1]:9000"},
-        {"http://main.localhost:/", "http://main.localhost"},
-        {"custom-scheme://host/path", "custom-scheme://host"},
-        {"data:text/html,<p>hi</p>", "null"},
-        {"DATA:,x", "null"},
-        {"about:blank", "null"},
-        {"file:///C:/page.html", "null"},
-        {"http:///path", "null"},
-        {"http://main.localhost:99999/", "null"},
-        {"http://main.localhost:8x/", "null"},
-        {"no scheme here", "null"},
-        {"://host", "null"},
-        {"", "null"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(frelt::page_origin(c.input), c.expected) << c.input;
     }
 }
 

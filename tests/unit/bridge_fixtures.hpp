@@ -51,9 +51,12 @@ public:
         return *m_windows.back();
     }
 
-    int run(frelt::Host&) override { return 0; }
-    frelt::Result<void> create_window(const frelt::WindowConfig&) override { return {}; }
-    std::string origin() const override { return app_origin; }
+    frelt::Result<int> run(frelt::Host&) override { return 0; }
+    void exit(int) override {}
+    frelt::Result<void> create_window(const frelt::WindowConfig&, std::string_view) override {
+        return {};
+    }
+    std::optional<std::string> served_origin() const override { return app_origin; }
     std::vector<frelt::RuntimeWindow*> windows() override {
         std::vector<frelt::RuntimeWindow*> out;
         for (auto& window : m_windows) {

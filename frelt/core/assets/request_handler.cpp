@@ -7,7 +7,7 @@
 
 #include "asset_lookup.hpp"
 #include "content_type.hpp"
-#include "page_origin.hpp"
+#include "../url/url_origin.hpp"
 #include "url_path.hpp"
 #include "utf8.hpp"
 
