@@ -1,13 +1,11 @@
 #include "context_thread.hpp"
 
-#include <pthread.h>
-
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
 
 #include "fatal.hpp"
+#include "platform/thread.hpp"
 
 namespace frelt {
 namespace {
@@ -19,9 +17,8 @@ struct ContextJob {
     std::optional<Context> context;
 };
 
-void* run_context_job(void* argument) {
+void run_context_job(void* argument) {
     auto* job = static_cast<ContextJob*>(argument);
-    pthread_setname_np(pthread_self(), "context-build");
     try {
         job->context.emplace(job->builder());
     } catch (const std::exception& error) {
@@ -29,49 +26,21 @@ void* run_context_job(void* argument) {
     } catch (...) {
         report_fatal("building the application context: unknown error");
     }
-    return nullptr;
 }
 
-// pthread attributes need a matching destroy on every path.
-class ThreadAttributes {
-public:
-    ThreadAttributes() { m_status = pthread_attr_init(&m_attributes); }
-    ~ThreadAttributes() {
-        if (m_status == 0) {
-            pthread_attr_destroy(&m_attributes);
-        }
-    }
-    ThreadAttributes(const ThreadAttributes&) = delete;
-    ThreadAttributes& operator=(const ThreadAttributes&) = delete;
-
-    int status() const { return m_status; }
-    pthread_attr_t* get() { return &m_attributes; }
-
-private:
-    pthread_attr_t m_attributes{};
-    int m_status = 0;
-};
-
-[[noreturn]] void thread_failed(int error) {
-    fatal(std::string("unable to create thread with 8MiB stack: ") + std::strerror(error));
+[[noreturn]] void thread_failed(const Error& error) {
+    fatal("unable to create thread with 8MiB stack: " + error.message);
 }
 
 }  // namespace
 
 Context build_context_on_thread(ContextBuilder builder) {
     ContextJob job{builder, std::nullopt};
-    ThreadAttributes attributes;
-    if (attributes.status() != 0) {
-        thread_failed(attributes.status());
+    auto ran = platform::run_thread_and_join(context_thread_name, context_thread_stack_size,
+                                             run_context_job, &job);
+    if (!ran) {
+        thread_failed(ran.error());
     }
-    if (int error = pthread_attr_setstacksize(attributes.get(), context_thread_stack_size)) {
-        thread_failed(error);
-    }
-    pthread_t thread{};
-    if (int error = pthread_create(&thread, attributes.get(), run_context_job, &job)) {
-        thread_failed(error);
-    }
-    pthread_join(thread, nullptr);
     if (!job.context) {
         fatal_immediate("creation of the generated application context failed with a fatal error");
     }

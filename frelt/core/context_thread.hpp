@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "context.hpp"
 
@@ -14,5 +15,7 @@ using ContextBuilder = Context (*)();
 Context build_context_on_thread(ContextBuilder builder);
 
 inline constexpr std::size_t context_thread_stack_size = std::size_t{8} * 1024 * 1024;
+// What the thread is there for, as a debugger or a process viewer shows it.
+inline constexpr std::string_view context_thread_name = "context-build";
 
 }  // namespace frelt

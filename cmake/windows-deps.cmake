@@ -1,0 +1,74 @@
+# The libraries the core links, for the Windows build, under the target names
+# the Linux build gets from its find_package calls. Debian ships zlib for
+# MinGW-w64; brotli's decoder and libpng are compiled from Debian's source
+# packages (tools/windows-sources.sh puts them in deps/debian/). The two
+# header-only libraries come from the Linux packages: their headers carry no
+# platform code of their own.
+set(debian_sources ${PROJECT_SOURCE_DIR}/deps/debian)
+function(frelt_debian_source out package)
+  file(GLOB dirs LIST_DIRECTORIES true ${debian_sources}/${package}-[0-9]*)
+  if(NOT dirs)
+    message(FATAL_ERROR "${debian_sources}/${package}-* is missing: run tools/setup.sh")
+  endif()
+  list(SORT dirs COMPARE NATURAL ORDER DESCENDING)
+  list(GET dirs 0 dir)
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
+# Third-party code: its own warnings are not ours to fix.
+set(third_party_options -w)
+
+frelt_debian_source(brotli_dir brotli)
+file(GLOB brotli_dec_sources ${brotli_dir}/c/common/*.c ${brotli_dir}/c/dec/*.c)
+add_library(brotli_dec STATIC ${brotli_dec_sources})
+target_include_directories(brotli_dec SYSTEM PUBLIC ${brotli_dir}/c/include)
+target_compile_options(brotli_dec PRIVATE ${third_party_options})
+add_library(PkgConfig::BROTLI INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::BROTLI INTERFACE brotli_dec)
+
+find_package(ZLIB REQUIRED)
+frelt_debian_source(png_dir libpng1.6)
+set(png_config ${CMAKE_BINARY_DIR}/deps/libpng)
+configure_file(${png_dir}/scripts/pnglibconf.h.prebuilt ${png_config}/pnglibconf.h COPYONLY)
+set(png_sources)
+foreach(name png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset
+    pngtrans pngwio pngwrite pngwtran pngwutil)
+  list(APPEND png_sources ${png_dir}/${name}.c)
+endforeach()
+add_library(png_static STATIC ${png_sources})
+target_include_directories(png_static SYSTEM PUBLIC ${png_dir} ${png_config})
+target_compile_options(png_static PRIVATE ${third_party_options})
+target_link_libraries(png_static PUBLIC ZLIB::ZLIB)
+add_library(PNG::PNG INTERFACE IMPORTED)
+target_link_libraries(PNG::PNG INTERFACE png_static)
+
+# Header-only: a folder holding just these headers, so no other Linux header
+# can reach the Windows build.
+set(header_only ${CMAKE_BINARY_DIR}/deps/include)
+file(MAKE_DIRECTORY ${header_only})
+foreach(entry nlohmann xxhash.h)
+  if(NOT EXISTS /usr/include/${entry})
+    message(FATAL_ERROR "/usr/include/${entry} is missing: run tools/setup.sh")
+  endif()
+  if(NOT EXISTS ${header_only}/${entry})
+    file(CREATE_LINK /usr/include/${entry} ${header_only}/${entry} SYMBOLIC)
+  endif()
+endforeach()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${header_only})
+add_library(PkgConfig::XXHASH INTERFACE IMPORTED)
+target_include_directories(PkgConfig::XXHASH SYSTEM INTERFACE ${header_only})
+# The hash functions are compiled into each user instead of a library.
+target_compile_definitions(PkgConfig::XXHASH INTERFACE XXH_INLINE_ALL)
+
+add_library(Threads::Threads INTERFACE IMPORTED)
+target_link_libraries(Threads::Threads INTERFACE winpthread)
+
+# frelt-gen runs on the build machine: it comes from the Linux build.
+set(FRELT_GEN_EXECUTABLE "${PROJECT_SOURCE_DIR}/build/tools/frelt-gen" CACHE FILEPATH
+  "The build machine's frelt-gen (make windows builds it first)")
+if(NOT EXISTS ${FRELT_GEN_EXECUTABLE})
+  message(FATAL_ERROR "${FRELT_GEN_EXECUTABLE} is missing: build it with `make windows`")
+endif()
+add_executable(frelt-gen IMPORTED GLOBAL)
+set_target_properties(frelt-gen PROPERTIES IMPORTED_LOCATION ${FRELT_GEN_EXECUTABLE})

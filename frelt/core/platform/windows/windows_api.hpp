@@ -1,0 +1,37 @@
+#pragma once
+
+// The core's one door to the Windows API: everything of <windows.h> that the
+// portable core needs goes through this folder.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "../../handle.hpp"
+
+namespace frelt::platform {
+
+// Kernel objects (threads, events, processes) closed with CloseHandle.
+struct KernelHandleTraits {
+    using Value = HANDLE;
+    static void release(HANDLE value) { CloseHandle(value); }
+};
+using KernelHandle = frelt::Handle<KernelHandleTraits>;
+
+// UTF-8 to UTF-16 and back; invalid input becomes U+FFFD, never an error.
+std::wstring widen(std::string_view text);
+std::string narrow(std::wstring_view text);
+
+// The system's own text for an error code from GetLastError(), with the code.
+std::string describe_system_error(DWORD code);
+
+// Names a thread where the system can (Windows 10 1607 and later).
+void set_thread_description(HANDLE thread, const wchar_t* name);
+
+}  // namespace frelt::platform

@@ -1,0 +1,17 @@
+#include "known_folders.hpp"
+
+namespace frelt::win32 {
+
+std::optional<std::filesystem::path> known_folder(const KNOWNFOLDERID& id) {
+    PWSTR raw = nullptr;
+    const HRESULT result = SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &raw);
+    // The buffer is the caller's even when the call failed.
+    std::optional<std::filesystem::path> folder;
+    if (SUCCEEDED(result) && raw != nullptr && *raw != L'\0') {
+        folder = std::filesystem::path(raw);
+    }
+    CoTaskMemFree(raw);
+    return folder;
+}
+
+}  // namespace frelt::win32

@@ -1,0 +1,62 @@
+#include "monitors.hpp"
+
+namespace frelt::win32 {
+namespace {
+
+PhysicalSize size_of(const RECT& rect) {
+    return {static_cast<std::uint32_t>(rect.right - rect.left),
+            static_cast<std::uint32_t>(rect.bottom - rect.top)};
+}
+
+double monitor_scale(HMONITOR monitor) {
+    // shcore came with Windows 8.1: looked up, not linked, and 96 DPI without it.
+    using GetDpi = HRESULT(WINAPI*)(HMONITOR, MONITOR_DPI_TYPE, UINT*, UINT*);
+    HMODULE shcore = LoadLibraryW(L"shcore.dll");
+    if (shcore == nullptr) {
+        return 1.0;
+    }
+    auto get = reinterpret_cast<GetDpi>(  // NOLINT: GetProcAddress's contract
+        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    UINT x = USER_DEFAULT_SCREEN_DPI;
+    UINT y = USER_DEFAULT_SCREEN_DPI;
+    double scale = 1.0;
+    if (get != nullptr && SUCCEEDED(get(monitor, MDT_EFFECTIVE_DPI, &x, &y))) {
+        scale = static_cast<double>(x) / USER_DEFAULT_SCREEN_DPI;
+    }
+    FreeLibrary(shcore);
+    return scale;
+}
+
+BOOL CALLBACK collect(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/, LPARAM data) {
+    auto& monitors = *reinterpret_cast<std::vector<Monitor>*>(data);  // NOLINT: our own pointer
+    if (auto described = describe_monitor(monitor)) {
+        monitors.push_back(std::move(*described));
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::optional<Monitor> describe_monitor(HMONITOR monitor) {
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof(info);
+    if (monitor == nullptr || GetMonitorInfoW(monitor, &info) == FALSE) {
+        return std::nullopt;
+    }
+    Monitor described;
+    described.name = platform::narrow(info.szDevice);
+    described.size = size_of(info.rcMonitor);
+    described.position = {info.rcMonitor.left, info.rcMonitor.top};
+    described.work_area_size = size_of(info.rcWork);
+    described.work_area_position = {info.rcWork.left, info.rcWork.top};
+    described.scale_factor = monitor_scale(monitor);
+    return described;
+}
+
+std::vector<Monitor> all_monitors() {
+    std::vector<Monitor> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, collect, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+}  // namespace frelt::win32

@@ -1,0 +1,54 @@
+#pragma once
+
+// <windows.h> first: the other system headers rely on it. Every file of the
+// backend reaches the Windows API through this header.
+// clang-format off
+#include "../core/platform/windows/windows_api.hpp"
+#include <commctrl.h>
+#include <objbase.h>
+#include <shellapi.h>
+#include <shellscalingapi.h>
+#include <shlobj.h>
+#include <unknwn.h>
+// clang-format on
+
+#include "../core/handle.hpp"
+
+namespace frelt::win32 {
+
+using platform::KernelHandle;
+
+struct WindowTraits {
+    using Value = HWND;
+    static void release(HWND value) { DestroyWindow(value); }
+};
+using WindowHandle = Handle<WindowTraits>;
+
+struct IconTraits {
+    using Value = HICON;
+    static void release(HICON value) { DestroyIcon(value); }
+};
+using IconHandle = Handle<IconTraits>;
+
+// Bitmaps, brushes and the other GDI objects given back with DeleteObject.
+template <class T>
+struct GdiTraits {
+    using Value = T;
+    static void release(T value) { DeleteObject(value); }
+};
+using BitmapHandle = Handle<GdiTraits<HBITMAP>>;
+
+// A COM interface pointer: one reference, released once.
+template <class T>
+struct ComTraits {
+    using Value = T*;
+    static T* add_ref(T* value) {
+        value->AddRef();
+        return value;
+    }
+    static void release(T* value) { value->Release(); }
+};
+template <class T>
+using ComPtr = Handle<ComTraits<T>>;
+
+}  // namespace frelt::win32

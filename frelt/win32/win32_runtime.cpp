@@ -1,0 +1,298 @@
+#include "win32_runtime.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "dpi.hpp"
+#include "known_folders.hpp"
+#include "missing_runtime_dialog.hpp"
+#include "monitors.hpp"
+#include "shell_open.hpp"
+#include "window_icon.hpp"
+
+namespace frelt::win32 {
+namespace {
+
+// Posted to the main thread before the loop starts: its first message.
+constexpr UINT k_ready_message = WM_APP + 1;
+
+// COM on the main thread, single-threaded apartment as web views and shell
+// dialogs require; undone when the loop is over.
+class ComApartment {
+public:
+    ComApartment() : m_ok(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() {
+        if (m_ok) {
+            CoUninitialize();
+        }
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool m_ok;
+};
+
+std::optional<std::filesystem::path> executable_folder() {
+    std::array<wchar_t, 32768> buffer{};
+    DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0 || length >= buffer.size()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(std::wstring_view(buffer.data(), length)).parent_path();
+}
+
+std::optional<std::filesystem::path> temp_folder() {
+    std::array<wchar_t, MAX_PATH + 1> buffer{};
+    DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (length == 0 || length >= buffer.size()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(std::wstring_view(buffer.data(), length));
+}
+
+}  // namespace
+
+Win32Runtime::Win32Runtime() = default;
+
+Win32Runtime::~Win32Runtime() {
+    m_closed.clear();
+    m_windows.clear();
+}
+
+int Win32Runtime::run(Host& host) {
+    m_host = &host;
+    ComApartment com;
+    enable_per_monitor_dpi();
+    PostThreadMessageW(GetCurrentThreadId(), k_ready_message, 0, 0);
+    MSG message{};
+    int status = 0;
+    while (true) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            status = static_cast<int>(message.wParam);
+            break;
+        }
+        if (got == -1) {
+            status = 1;
+            break;
+        }
+        if (message.hwnd == nullptr && message.message == k_ready_message) {
+            m_host->on_ready();
+        } else {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        m_closed.clear();
+    }
+    m_closed.clear();
+    m_windows.clear();
+    return status;
+}
+
+Result<void> Win32Runtime::register_window_class() {
+    if (m_class) {
+        return {};
+    }
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof(window_class);
+    window_class.style = CS_HREDRAW | CS_VREDRAW;
+    window_class.lpfnWndProc = MainWindow::window_procedure;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);  // NOLINT: Win32 idiom
+    window_class.lpszClassName = MainWindow::class_name;
+    m_class = WindowClass::adopt(RegisterClassExW(&window_class));
+    if (!m_class) {
+        return Error{"cannot register the window class: " +
+                     platform::describe_system_error(GetLastError())};
+    }
+    return {};
+}
+
+Result<WebViewHost*> Win32Runtime::webview_host() {
+    if (!m_webview_host) {
+        auto found = find_webview_host();
+        if (!found) {
+            return found.error();
+        }
+        m_webview_host = std::move(found.value());
+    }
+    return m_webview_host.get();
+}
+
+Result<void> Win32Runtime::create_window(const WindowConfig& config) {
+    if (m_host == nullptr) {
+        return Error{"the event loop has not started"};
+    }
+    for (const auto& window : m_windows) {
+        if (window->label() == config.label) {
+            return Error{"a window labelled `" + config.label + "` already exists"};
+        }
+    }
+    // The runtime is looked for before any window exists, so none is left
+    // behind when it is missing.
+    auto host = webview_host();
+    if (!host) {
+        show_missing_runtime_dialog();
+        return Error{"the WebView2 Runtime is not available: " + host.error().message};
+    }
+    if (auto registered = register_window_class(); !registered) {
+        return registered.error();
+    }
+    if (!m_default_icon) {
+        // A window without its icon is still a window.
+        if (auto icon = make_icon(m_host->context().default_window_icon)) {
+            m_default_icon = std::move(icon.value());
+        }
+    }
+    auto made = MainWindow::create(*this, config, m_default_icon.get());
+    if (!made) {
+        return made.error();
+    }
+    auto window = std::move(made.value());
+
+    WebViewSpec spec;
+    spec.parent = window->hwnd();
+    spec.config = &window->config();
+    spec.start_url = m_host->start_url(config);
+    spec.init_scripts = m_host->init_scripts(config.label);
+    if (config.data_directory) {
+        spec.data_directory = std::filesystem::path(platform::widen(*config.data_directory));
+    } else {
+        spec.data_directory = base_directory(BaseDirectory::app_local_data);
+    }
+    auto webview = host.value()->create(*m_host, spec);
+    if (!webview) {
+        window.reset();
+        m_closed.clear();
+        show_missing_runtime_dialog();
+        return Error{"the WebView2 Runtime cannot create a web view: " + webview.error().message};
+    }
+    window->attach(std::move(webview.value()));
+    m_windows.push_back(std::move(window));
+    m_windows.back()->show();
+    return {};
+}
+
+void Win32Runtime::window_destroyed(MainWindow& window) {
+    auto found = std::find_if(m_windows.begin(), m_windows.end(),
+                              [&](const auto& owned) { return owned.get() == &window; });
+    if (found == m_windows.end()) {
+        return;
+    }
+    // This runs inside the window's own message handling: freed after it.
+    m_closed.push_back(std::move(*found));
+    m_windows.erase(found);
+    if (m_windows.empty()) {
+        PostQuitMessage(0);
+    }
+}
+
+std::string Win32Runtime::origin() const {
+    return "http://main.localhost";
+}
+
+std::vector<RuntimeWindow*> Win32Runtime::windows() {
+    std::vector<RuntimeWindow*> windows;
+    windows.reserve(m_windows.size());
+    for (auto& window : m_windows) {
+        windows.push_back(window.get());
+    }
+    return windows;
+}
+
+std::vector<Monitor> Win32Runtime::monitors() const {
+    return all_monitors();
+}
+
+std::optional<Monitor> Win32Runtime::primary_monitor() const {
+    return describe_monitor(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
+}
+
+PhysicalPosition Win32Runtime::cursor_position() const {
+    POINT point{};
+    if (GetCursorPos(&point) == FALSE) {
+        return {};
+    }
+    return {point.x, point.y};
+}
+
+std::optional<std::filesystem::path> Win32Runtime::base_directory(BaseDirectory kind) const {
+    const auto identifier = m_host != nullptr ? m_host->context().config.identifier : std::string();
+    auto app_dir = [&](const KNOWNFOLDERID& id) -> std::optional<std::filesystem::path> {
+        auto dir = known_folder(id);
+        if (!dir || identifier.empty()) {
+            return std::nullopt;
+        }
+        return *dir / platform::widen(identifier);
+    };
+    switch (kind) {
+        case BaseDirectory::audio:
+            return known_folder(FOLDERID_Music);
+        case BaseDirectory::cache:
+        case BaseDirectory::local_data:
+            return known_folder(FOLDERID_LocalAppData);
+        case BaseDirectory::config:
+        case BaseDirectory::data:
+            return known_folder(FOLDERID_RoamingAppData);
+        case BaseDirectory::document:
+            return known_folder(FOLDERID_Documents);
+        case BaseDirectory::download:
+            return known_folder(FOLDERID_Downloads);
+        case BaseDirectory::picture:
+            return known_folder(FOLDERID_Pictures);
+        case BaseDirectory::public_share:
+            return known_folder(FOLDERID_Public);
+        case BaseDirectory::video:
+            return known_folder(FOLDERID_Videos);
+        case BaseDirectory::desktop:
+            return known_folder(FOLDERID_Desktop);
+        case BaseDirectory::template_dir:
+            return known_folder(FOLDERID_Templates);
+        case BaseDirectory::resource:
+        case BaseDirectory::executable:
+            return executable_folder();
+        case BaseDirectory::temp:
+            return temp_folder();
+        case BaseDirectory::app_config:
+        case BaseDirectory::app_data:
+            return app_dir(FOLDERID_RoamingAppData);
+        case BaseDirectory::app_local_data:
+        case BaseDirectory::app_cache:
+            return app_dir(FOLDERID_LocalAppData);
+        case BaseDirectory::app_log: {
+            auto dir = app_dir(FOLDERID_LocalAppData);
+            return dir ? std::optional(*dir / L"logs") : std::nullopt;
+        }
+        case BaseDirectory::home:
+            return known_folder(FOLDERID_Profile);
+        case BaseDirectory::font:
+        case BaseDirectory::runtime:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+Result<void> Win32Runtime::open_url(std::string_view url, std::optional<std::string_view> with) {
+    return shell_open(platform::widen(url), with);
+}
+
+Result<void> Win32Runtime::open_path(const std::filesystem::path& path,
+                                     std::optional<std::string_view> with) {
+    return shell_open(std::filesystem::absolute(path).wstring(), with);
+}
+
+Result<void> Win32Runtime::reveal_items(std::span<const std::filesystem::path> paths) {
+    return reveal_in_folder(paths);
+}
+
+}  // namespace frelt::win32
+
+namespace frelt {
+
+std::unique_ptr<Runtime> make_runtime() {
+    return std::make_unique<win32::Win32Runtime>();
+}
+
+}  // namespace frelt

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "../core/host.hpp"
+#include "../core/runtime.hpp"
+#include "main_window.hpp"
+#include "webview_host.hpp"
+#include "win32_handles.hpp"
+
+namespace frelt::win32 {
+
+struct WindowClassTraits {
+    using Value = ATOM;
+    static void release(ATOM value) {
+        UnregisterClassW(MAKEINTATOM(value), GetModuleHandleW(nullptr));
+    }
+};
+using WindowClass = Handle<WindowClassTraits>;
+
+// The Win32 backend: a message loop on the main thread, top-level windows with
+// one web view each from the linked web-view host, and the missing-runtime
+// dialog when there is no usable web-view runtime.
+class Win32Runtime final : public Runtime {
+public:
+    Win32Runtime();
+    Win32Runtime(const Win32Runtime&) = delete;
+    Win32Runtime& operator=(const Win32Runtime&) = delete;
+    ~Win32Runtime() override;
+
+    int run(Host& host) override;
+    Result<void> create_window(const WindowConfig& config) override;
+    std::string origin() const override;
+    std::vector<RuntimeWindow*> windows() override;
+    std::vector<Monitor> monitors() const override;
+    std::optional<Monitor> primary_monitor() const override;
+    PhysicalPosition cursor_position() const override;
+    std::optional<std::filesystem::path> base_directory(BaseDirectory kind) const override;
+    Result<void> open_url(std::string_view url, std::optional<std::string_view> with) override;
+    Result<void> open_path(const std::filesystem::path& path,
+                           std::optional<std::string_view> with) override;
+    Result<void> reveal_items(std::span<const std::filesystem::path> paths) override;
+
+    // The system destroyed one of our windows. With none left the loop ends.
+    void window_destroyed(MainWindow& window);
+
+private:
+    Result<WebViewHost*> webview_host();
+    Result<void> register_window_class();
+
+    Host* m_host = nullptr;
+    WindowClass m_class;
+    IconHandle m_default_icon;
+    std::unique_ptr<WebViewHost> m_webview_host;
+    std::vector<std::unique_ptr<MainWindow>> m_windows;
+    // Windows destroyed inside their own message handling, freed after it.
+    std::vector<std::unique_ptr<MainWindow>> m_closed;
+};
+
+}  // namespace frelt::win32
