@@ -3,7 +3,7 @@
 PRESET ?= default
 PROFILE ?= run
 
-.PHONY: setup build run test test-sanitize fuzz package bench format tidy clean
+.PHONY: setup build windows-build run test test-sanitize fuzz package windows package-windows bench format tidy clean
 
 setup:
 	@tools/setup.sh $(PROFILE)
@@ -19,8 +19,9 @@ run: build
 # insists on them.
 test: PROFILE = test
 test: TESTS = -DVORLE_TESTS=ON
-test: build
+test: build windows-build
 	ctest --preset $(PRESET)
+	ctest --preset windows
 
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: PROFILE = test
@@ -43,6 +44,23 @@ package: setup
 	@cmake --build --preset package
 	cd build-package && cpack -G DEB
 
+# The Windows executable in build-win/bin/ (vorle.exe and vorle.pdb), cross-built
+# with clang + lld; the build-time tools come from the Linux build.
+windows: PROFILE = windows
+windows: setup windows-build
+
+windows-build:
+	@cmake --preset default $(TESTS) >/dev/null
+	@cmake --build --preset default --target frelt-gen frelt-embed
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows
+
+# The Windows Installer package (build-win/vorle-<version>.msi), with the
+# package-kind marker MSI.
+package-windows: PROFILE = windows
+package-windows: setup windows-build
+	@cmake --build --preset windows --target package-msi
+
 bench: PROFILE = test
 bench: TESTS = -DVORLE_TESTS=ON
 bench: build
@@ -58,4 +76,4 @@ tidy: build
 	@git ls-files 'frelt/*.cpp' 'native/*.cpp' | xargs clang-tidy -p build --quiet
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-package
+	rm -rf build build-sanitize build-fuzz build-package build-win

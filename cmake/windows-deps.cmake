@@ -64,11 +64,14 @@ target_compile_definitions(PkgConfig::XXHASH INTERFACE XXH_INLINE_ALL)
 add_library(Threads::Threads INTERFACE IMPORTED)
 target_link_libraries(Threads::Threads INTERFACE winpthread)
 
-# frelt-gen runs on the build machine: it comes from the Linux build.
-set(FRELT_GEN_EXECUTABLE "${PROJECT_SOURCE_DIR}/build/tools/frelt-gen" CACHE FILEPATH
-  "The build machine's frelt-gen (make windows builds it first)")
-if(NOT EXISTS ${FRELT_GEN_EXECUTABLE})
-  message(FATAL_ERROR "${FRELT_GEN_EXECUTABLE} is missing: build it with `make windows`")
-endif()
-add_executable(frelt-gen IMPORTED GLOBAL)
-set_target_properties(frelt-gen PROPERTIES IMPORTED_LOCATION ${FRELT_GEN_EXECUTABLE})
+# The build-time tools run on the build machine: they come from its Linux
+# build (make windows builds them first).
+set(FRELT_HOST_TOOLS "${PROJECT_SOURCE_DIR}/build/tools" CACHE PATH
+  "Folder of the build machine's frelt-gen and frelt-embed")
+foreach(tool frelt-gen frelt-embed)
+  if(NOT EXISTS ${FRELT_HOST_TOOLS}/${tool})
+    message(FATAL_ERROR "${FRELT_HOST_TOOLS}/${tool} is missing: build with `make windows`")
+  endif()
+  add_executable(${tool} IMPORTED GLOBAL)
+  set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION ${FRELT_HOST_TOOLS}/${tool})
+endforeach()

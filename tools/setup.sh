@@ -2,7 +2,9 @@
 # Installs what the project needs on a Debian 12 machine, for one profile:
 #   tools/setup.sh           build and run vorle   (tools/packages/run.txt)
 #   tools/setup.sh package   also the Debian package (+ package.txt)
-#   tools/setup.sh test      also every test, benchmark and fuzz target (+ test.txt)
+#   tools/setup.sh windows   also the Windows executable and installer (+ windows.txt)
+#   tools/setup.sh test      also every test, benchmark and fuzz target (+ test.txt,
+#                            windows.txt)
 # Each installs the missing Debian packages of its lists and the pinned npm
 # packages of package-lock.json (without the test driver for run and package).
 # Quick when everything is already there.
@@ -13,9 +15,10 @@ profile=${1:-run}
 case $profile in
 run) lists="run" ;;
 package) lists="run package" ;;
-test) lists="run package test" ;;
+windows) lists="run windows" ;;
+test) lists="run package windows test" ;;
 *)
-    echo "setup: unknown profile '$profile' (run, package or test)" >&2
+    echo "setup: unknown profile '$profile' (run, package, windows or test)" >&2
     exit 2
     ;;
 esac
@@ -67,3 +70,6 @@ if ! node tools/npm-check.mjs installed "$npm_set"; then
         npm ci --no-audit --no-fund --omit=dev
     fi
 fi
+
+# The Windows build compiles brotli and libpng from Debian's source packages.
+case $lists in *windows*) tools/windows-sources.sh ;; esac

@@ -19,11 +19,11 @@ done
 
 state=$(mktemp -d)
 trap 'rm -rf "$state"' EXIT
-mkdir -p "$state/lists/partial" "$dest"
+mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$dest"
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 echo "deb-src http://deb.debian.org/debian $suite main" >"$state/sources.list"
 apt_private=(-o "Dir::Etc::sourcelist=$state/sources.list" -o "Dir::Etc::sourceparts=-"
-    -o "Dir::State::Lists=$state/lists" -o "Debug::NoLocking=1" -o "APT::Sandbox::User=root")
+    -o "Dir::State::Lists=$state/lists" -o "Dir::Cache=$state/cache" -o "Debug::NoLocking=1" -o "APT::Sandbox::User=root")
 echo "setup: fetching Debian sources of ${missing[*]}"
 apt-get "${apt_private[@]}" -qq update
 (cd "$dest" && apt-get "${apt_private[@]}" -qq source "${missing[@]}" >/dev/null)

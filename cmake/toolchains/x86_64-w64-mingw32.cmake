@@ -5,7 +5,7 @@ set(FRELT_WINDOWS_TRIPLE x86_64-w64-mingw32)
 
 find_program(CMAKE_C_COMPILER NAMES clang-14 clang REQUIRED)
 find_program(CMAKE_CXX_COMPILER NAMES clang++-14 clang++ REQUIRED)
-find_program(CMAKE_RC_COMPILER NAMES llvm-rc-14 llvm-rc REQUIRED)
+find_program(CMAKE_RC_COMPILER NAMES llvm-windres-14 llvm-windres REQUIRED)
 find_program(CMAKE_AR NAMES llvm-ar-14 llvm-ar REQUIRED)
 find_program(CMAKE_RANLIB NAMES llvm-ranlib-14 llvm-ranlib REQUIRED)
 find_program(CMAKE_STRIP NAMES llvm-strip-14 llvm-strip)
@@ -40,7 +40,8 @@ set(CMAKE_SYSROOT ${sysroot})
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -static -Wno-unused-command-line-argument")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld -static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-fuse-ld=lld -static")
-set(CMAKE_RC_FLAGS_INIT "-L0x409")
+# Generated scripts need no C preprocessor (llvm-windres would look for one).
+set(CMAKE_RC_FLAGS_INIT "--no-preprocess")
 
 set(CMAKE_FIND_ROOT_PATH ${mingw_root})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -24,4 +24,28 @@ function(frelt_windows_executable target)
     LINKER:-Xlink=-pdbaltpath:%_PDB%
     LINKER:-Xlink=-merge:.buildid=.rdata
     LINKER:-Xlink=-merge:.tls=.data)
+  # MinGW-w64's own libraries carry DWARF, which lld keeps as sections after the
+  # relocations; our symbols are in the PDB, so they go.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_STRIP} --strip-debug $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()
+
+# frelt_windows_resources(<target> CONFIG <file> ICON <png>)
+#
+# Generates the executable's resources from the configuration and the icon
+# (frelt-gen windows-resources, into the build tree) and compiles them into
+# <target>: the icon group, the version block and the manifest.
+function(frelt_windows_resources target)
+  cmake_parse_arguments(ARG "" "CONFIG;ICON" "" ${ARGN})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
+  add_custom_command(
+    OUTPUT ${out}/resources.rc ${out}/app.manifest ${out}/app.ico
+    COMMAND frelt-gen windows-resources --config ${ARG_CONFIG} --icon ${ARG_ICON} --out ${out}
+    DEPENDS frelt-gen ${ARG_CONFIG} ${ARG_ICON}
+    COMMENT "Generating the Windows resources of ${target}"
+    VERBATIM)
+  set_source_files_properties(${out}/resources.rc PROPERTIES
+    OBJECT_DEPENDS "${out}/app.manifest;${out}/app.ico")
+  target_sources(${target} PRIVATE ${out}/resources.rc)
 endfunction()

@@ -4,6 +4,7 @@
 //   frelt-gen context --config FILE --capabilities DIR --icon PNG
 //                     [--global-script FILE]... [--extra-asset KEY=FILE]... --out DIR
 //   frelt-gen commands --out FILE      (the shell's command list as JSON)
+//   frelt-gen windows-resources --config FILE --icon PNG --out DIR
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "code_writer.hpp"
 #include "command_list.hpp"
 #include "emitters.hpp"
+#include "windows_resources.hpp"
 
 namespace fs = std::filesystem;
 using namespace frelt;
@@ -143,6 +145,33 @@ Result<void> list_commands(const Arguments& args) {
     return write_file_if_changed(*out, command_list_json());
 }
 
+// resources.rc and the manifest and icon files it names, for a Windows build.
+Result<void> generate_windows_resources(const Arguments& args) {
+    const auto* config_path = args.one("config");
+    const auto* icon = args.one("icon");
+    const auto* out = args.one("out");
+    if (!config_path || !icon || !out) {
+        return Error{"windows-resources needs --config, --icon and --out"};
+    }
+    auto app = read_config(*config_path);
+    if (!app) {
+        return app.error();
+    }
+    auto resources = emit_windows_resources(*app, *icon);
+    if (!resources) {
+        return resources.error();
+    }
+    fs::path dir(*out);
+    for (auto result : {write_file_if_changed(dir / manifest_file_name, resources->manifest),
+                        write_file_if_changed(dir / icon_file_name, resources->icon),
+                        write_file_if_changed(dir / "resources.rc", resources->script)}) {
+        if (!result) {
+            return result;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +180,7 @@ int main(int argc, char** argv) {
     const std::pair<std::string_view, Mode> modes[] = {
         {"context", generate_context},
         {"commands", list_commands},
+        {"windows-resources", generate_windows_resources},
     };
     Result<void> result = args ? Result<void>() : Result<void>(args.error());
     if (args) {
