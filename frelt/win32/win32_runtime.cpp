@@ -60,7 +60,7 @@ Win32Runtime::~Win32Runtime() {
     m_windows.clear();
 }
 
-int Win32Runtime::run(Host& host) {
+Result<int> Win32Runtime::run(Host& host) {
     m_host = &host;
     ComApartment com;
     enable_per_monitor_dpi();
@@ -74,8 +74,8 @@ int Win32Runtime::run(Host& host) {
             break;
         }
         if (got == -1) {
-            status = 1;
-            break;
+            return Error{"the message loop failed: " +
+                         platform::describe_system_error(GetLastError())};
         }
         if (message.hwnd == nullptr && message.message == k_ready_message) {
             m_host->on_ready();
@@ -121,14 +121,13 @@ Result<WebViewHost*> Win32Runtime::webview_host() {
     return m_webview_host.get();
 }
 
-Result<void> Win32Runtime::create_window(const WindowConfig& config) {
+void Win32Runtime::exit(int status) {
+    PostQuitMessage(status);
+}
+
+Result<void> Win32Runtime::create_window(const WindowConfig& config, std::string_view url) {
     if (m_host == nullptr) {
         return Error{"the event loop has not started"};
-    }
-    for (const auto& window : m_windows) {
-        if (window->label() == config.label) {
-            return Error{"a window labelled `" + config.label + "` already exists"};
-        }
     }
     // The runtime is looked for before any window exists, so none is left
     // behind when it is missing.
@@ -155,7 +154,7 @@ Result<void> Win32Runtime::create_window(const WindowConfig& config) {
     WebViewSpec spec;
     spec.parent = window->hwnd();
     spec.config = &window->config();
-    spec.start_url = m_host->start_url(config);
+    spec.start_url = std::string(url);
     spec.init_scripts = m_host->init_scripts(config.label);
     if (config.data_directory) {
         spec.data_directory = std::filesystem::path(platform::widen(*config.data_directory));
@@ -182,15 +181,10 @@ void Win32Runtime::window_destroyed(MainWindow& window) {
         return;
     }
     // This runs inside the window's own message handling: freed after it.
+    const std::string label(window.label());
     m_closed.push_back(std::move(*found));
     m_windows.erase(found);
-    if (m_windows.empty()) {
-        PostQuitMessage(0);
-    }
-}
-
-std::string Win32Runtime::origin() const {
-    return "http://main.localhost";
+    m_host->on_window_closed(label);
 }
 
 std::vector<RuntimeWindow*> Win32Runtime::windows() {

@@ -29,9 +29,9 @@ public:
     Win32Runtime& operator=(const Win32Runtime&) = delete;
     ~Win32Runtime() override;
 
-    int run(Host& host) override;
-    Result<void> create_window(const WindowConfig& config) override;
-    std::string origin() const override;
+    Result<int> run(Host& host) override;
+    void exit(int status) override;
+    Result<void> create_window(const WindowConfig& config, std::string_view url) override;
     std::vector<RuntimeWindow*> windows() override;
     std::vector<Monitor> monitors() const override;
     std::optional<Monitor> primary_monitor() const override;
@@ -42,7 +42,7 @@ public:
                            std::optional<std::string_view> with) override;
     Result<void> reveal_items(std::span<const std::filesystem::path> paths) override;
 
-    // The system destroyed one of our windows. With none left the loop ends.
+    // The system destroyed one of our windows; the core decides what follows.
     void window_destroyed(MainWindow& window);
 
 private:
