@@ -46,6 +46,24 @@ struct GSourceTraits {
 };
 using GSourceId = Handle<GSourceTraits>;
 
+// A source attached to a main context, destroyed (and its callback never run
+// again) when the owner goes away. Destroying it from its own callback is fine.
+struct AttachedSourceTraits {
+    using Value = GSource*;
+    static void release(GSource* source) {
+        g_source_destroy(source);
+        g_source_unref(source);
+    }
+};
+using AttachedSource = Handle<AttachedSourceTraits>;
+
+// Attaches a new source to the thread's main context and keeps it.
+inline AttachedSource attach_source(GSource* source, GSourceFunc callback, gpointer data) {
+    g_source_set_callback(source, callback, data, nullptr);
+    g_source_attach(source, g_main_context_get_thread_default());
+    return AttachedSource::adopt(source);
+}
+
 // One signal handler on one instance, disconnected when the owner goes away.
 // The owner must not outlive the instance.
 struct SignalId {

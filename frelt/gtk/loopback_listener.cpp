@@ -1,0 +1,112 @@
+#include "loopback_listener.hpp"
+
+#include <string_view>
+#include <utility>
+
+namespace frelt::gtk {
+
+namespace {
+
+// Accepted in one turn of the main loop at most, so a flood cannot starve the
+// window of its turns.
+constexpr int k_accepts_per_turn = 64;
+
+constexpr int k_backlog = 128;
+
+constexpr std::string_view k_busy =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+
+void refuse(GSocket* client) {
+    // Best effort: a fresh socket takes these few bytes without blocking.
+    g_socket_send(client, k_busy.data(), k_busy.size(), nullptr, nullptr);
+    g_socket_close(client, nullptr);
+}
+
+}  // namespace
+
+LoopbackListener::LoopbackListener(ListenerLimits limits, Accepted accepted)
+    : m_limits(limits), m_accepted(std::move(accepted)) {}
+
+Result<void> LoopbackListener::listen() {
+    GErrorPtr error;
+    m_socket = GObjectPtr<GSocket>::adopt(g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM,
+                                                       G_SOCKET_PROTOCOL_TCP, error.out()));
+    if (!m_socket) {
+        return Error{"cannot create a socket: " + message_of(error)};
+    }
+    g_socket_set_blocking(m_socket.get(), FALSE);
+    auto loopback =
+        GObjectPtr<GInetAddress>::adopt(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
+    auto address = GObjectPtr<GSocketAddress>::adopt(g_inet_socket_address_new(loopback.get(), 0));
+    // Room to queue a burst of clients while the loop is busy or the
+    // process is out of descriptors.
+    g_socket_set_listen_backlog(m_socket.get(), k_backlog);
+    if (g_socket_bind(m_socket.get(), address.get(), FALSE, error.out()) == FALSE ||
+        g_socket_listen(m_socket.get(), error.out()) == FALSE) {
+        return Error{"cannot listen on 127.0.0.1: " + message_of(error)};
+    }
+    auto bound =
+        GObjectPtr<GSocketAddress>::adopt(g_socket_get_local_address(m_socket.get(), error.out()));
+    if (!bound) {
+        return Error{"the app-local HTTP server has no port: " + message_of(error)};
+    }
+    m_port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound.get()));
+    watch();
+    return {};
+}
+
+void LoopbackListener::watch() {
+    m_incoming = attach_source(g_socket_create_source(m_socket.get(), G_IO_IN, nullptr),
+                               G_SOURCE_FUNC(&LoopbackListener::on_incoming), this);
+}
+
+gboolean LoopbackListener::on_incoming(GSocket* /*socket*/, GIOCondition /*condition*/,
+                                       gpointer self) {
+    static_cast<LoopbackListener*>(self)->accept_pending();
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean LoopbackListener::on_retry(gpointer self) {
+    auto& listener = *static_cast<LoopbackListener*>(self);
+    listener.m_retry.reset();
+    listener.watch();
+    listener.accept_pending();
+    return G_SOURCE_REMOVE;
+}
+
+std::size_t LoopbackListener::open_connections() {
+    std::erase_if(m_connections,
+                  [](const auto& connection) { return g_io_stream_is_closed(connection.get()); });
+    return m_connections.size();
+}
+
+void LoopbackListener::accept_pending() {
+    for (int i = 0; i < k_accepts_per_turn && m_incoming; ++i) {
+        GErrorPtr error;
+        auto client =
+            GObjectPtr<GSocket>::adopt(g_socket_accept(m_socket.get(), nullptr, error.out()));
+        if (!client) {
+            if (!g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) {
+                // Out of descriptors (or another passing failure): the client
+                // stays queued and the socket stays readable, so stop
+                // watching for a moment instead of spinning, then try again.
+                m_incoming.reset();
+                m_retry = attach_source(
+                    g_timeout_source_new(static_cast<guint>(m_limits.accept_retry.count())),
+                    &LoopbackListener::on_retry, this);
+            }
+            return;
+        }
+        if (open_connections() >= m_limits.max_connections) {
+            refuse(client.get());
+            continue;
+        }
+        g_socket_set_timeout(client.get(), static_cast<guint>(m_limits.idle_timeout.count()));
+        auto connection = GObjectPtr<GSocketConnection>::adopt(
+            g_socket_connection_factory_create_connection(client.get()));
+        m_connections.push_back(GObjectPtr<GIOStream>::retain(G_IO_STREAM(connection.get())));
+        m_accepted(connection.get());
+    }
+}
+
+}  // namespace frelt::gtk

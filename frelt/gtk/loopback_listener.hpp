@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "../core/result.hpp"
+#include "glib_handles.hpp"
+
+namespace frelt::gtk {
+
+// How much any local process can make the origin hold for it.
+struct ListenerLimits {
+    // Connections open at once; one beyond is answered 503 and closed at once.
+    std::size_t max_connections = 128;
+    // A connection that sends or takes nothing for this long is closed, so a
+    // half-sent request cannot keep its slot.
+    std::chrono::seconds idle_timeout{10};
+    // After an accept failed (no descriptor left), the pause before trying
+    // again; the waiting clients stay queued meanwhile.
+    std::chrono::milliseconds accept_retry{100};
+};
+
+// The listening socket of the app-local origin on 127.0.0.1 and the accepting
+// of its connections, each handed on as a stream. Unlike a plain watch, it
+// keeps accepting after the process ran out of descriptors.
+class LoopbackListener {
+public:
+    using Accepted = std::function<void(GSocketConnection* connection)>;
+
+    LoopbackListener(ListenerLimits limits, Accepted accepted);
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+    ~LoopbackListener() = default;
+
+    // Binds to 127.0.0.1 at a port the system picks and starts accepting.
+    Result<void> listen();
+    std::uint16_t port() const { return m_port; }
+
+private:
+    static gboolean on_incoming(GSocket* socket, GIOCondition condition, gpointer self);
+    static gboolean on_retry(gpointer self);
+    void watch();
+    void accept_pending();
+    std::size_t open_connections();
+
+    ListenerLimits m_limits;
+    Accepted m_accepted;
+    GObjectPtr<GSocket> m_socket;
+    std::uint16_t m_port = 0;
+    // Each accepted connection until it is closed; closed ones are pruned
+    // whenever the count matters.
+    std::vector<GObjectPtr<GIOStream>> m_connections;
+    AttachedSource m_incoming;
+    AttachedSource m_retry;
+};
+
+}  // namespace frelt::gtk

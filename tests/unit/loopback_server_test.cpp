@@ -1,0 +1,276 @@
+// The app-local origin against what any local process can send it: odd
+// requests, idle and half-sent connections, more connections than it keeps,
+// and a process out of descriptors. The server runs on this thread's main
+// loop; the clients are raw sockets on a thread of their own.
+#include "frelt/gtk/loopback_server.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view k_page = "<!DOCTYPE html><p>the page</p>";
+
+// A client socket, closed with its owner.
+class Client {
+public:
+    explicit Client(std::uint16_t port) {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (m_fd < 0) {
+            return;
+        }
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        // A listener that stopped accepting leaves connects hanging: wait a
+        // second at most.
+        const int flags = fcntl(m_fd, F_GETFL);
+        fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
+        int error = 0;
+        if (connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            pollfd entry{m_fd, POLLOUT, 0};
+            socklen_t length = sizeof error;
+            if (errno != EINPROGRESS || poll(&entry, 1, 1000) != 1 ||
+                getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+                error = -1;
+            }
+        }
+        fcntl(m_fd, F_SETFL, flags);
+        if (error != 0) {
+            close(std::exchange(m_fd, -1));
+        }
+    }
+    Client(Client&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+    ~Client() {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+
+    bool connected() const { return m_fd >= 0; }
+    void send_text(std::string_view text) const {
+        (void)::send(m_fd, text.data(), text.size(), MSG_NOSIGNAL);
+    }
+    // Everything the server sends until it closes, or what came before the deadline.
+    std::string read_all(std::chrono::milliseconds within, bool* closed = nullptr) const {
+        std::string received;
+        const auto deadline = Clock::now() + within;
+        while (Clock::now() < deadline) {
+            pollfd entry{m_fd, POLLIN, 0};
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (poll(&entry, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) {
+                break;
+            }
+            char buffer[4096];
+            const auto got = recv(m_fd, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                if (closed != nullptr) {
+                    *closed = true;
+                }
+                break;
+            }
+            received.append(buffer, static_cast<std::size_t>(got));
+        }
+        return received;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+int status_of(std::string_view response) {
+    if (!response.starts_with("HTTP/1.")) {
+        return 0;
+    }
+    return std::stoi(std::string(response.substr(9, 3)));
+}
+
+class LoopbackServerTest : public ::testing::Test {
+protected:
+    void start(frelt::gtk::ListenerLimits limits = {}) {
+        auto server = frelt::gtk::LoopbackServer::start(
+            [](std::string_view /*url*/) {
+                frelt::HttpResponse response;
+                response.status = 200;
+                response.headers.emplace_back("Content-Type", "text/html");
+                response.body.assign(k_page.begin(), k_page.end());
+                return response;
+            },
+            limits);
+        ASSERT_TRUE(server) << server.error().message;
+        m_server = std::move(*server);
+        m_loop = frelt::gtk::GMainLoopRef::adopt(g_main_loop_new(nullptr, FALSE));
+    }
+
+    // Runs the clients on a thread of their own while the server's loop runs here.
+    void run_clients(const std::function<void()>& clients) {
+        std::thread thread([&] {
+            clients();
+            g_main_loop_quit(m_loop.get());
+        });
+        g_main_loop_run(m_loop.get());
+        thread.join();
+    }
+
+    std::uint16_t port() const { return m_server->port(); }
+    std::string host() const { return "127.0.0.1:" + std::to_string(port()); }
+
+    // One whole request on a connection of its own; the answer as sent.
+    std::string request(std::string_view text, std::chrono::milliseconds within = 2000ms) const {
+        Client client(port());
+        client.send_text(text);
+        return client.read_all(within);
+    }
+
+    std::unique_ptr<frelt::gtk::LoopbackServer> m_server;
+    frelt::gtk::GMainLoopRef m_loop;
+};
+
+TEST_F(LoopbackServerTest, AnswersOnlyPlainRequestsForItsOwnOrigin) {
+    start();
+    struct Case {
+        const char* name;
+        std::string text;
+        int status;
+    };
+    const std::string own = "Host: " + host() + "\r\n";
+    const std::vector<Case> cases{
+        {"GET", "GET / HTTP/1.1\r\n" + own + "\r\n", 200},
+        {"HEAD", "HEAD / HTTP/1.1\r\n" + own + "\r\n", 200},
+        {"own absolute target", "GET http://" + host() + "/ HTTP/1.1\r\n" + own + "\r\n", 200},
+        {"foreign Host", "GET / HTTP/1.1\r\nHost: evil.example\r\n\r\n", 421},
+        {"foreign absolute target", "GET http://evil.example/ HTTP/1.1\r\n" + own + "\r\n", 421},
+        {"absolute target on another port", "GET http://127.0.0.1:1/ HTTP/1.1\r\n" + own + "\r\n",
+         421},
+        {"two Host, own last", "GET / HTTP/1.1\r\nHost: evil.example\r\n" + own + "\r\n", 400},
+        {"two Host, own first", "GET / HTTP/1.1\r\n" + own + "Host: evil.example\r\n\r\n", 400},
+        {"two Host, both own", "GET / HTTP/1.1\r\n" + own + own + "\r\n", 400},
+        {"no Host", "GET / HTTP/1.0\r\n\r\n", 400},
+        {"POST", "POST / HTTP/1.1\r\n" + own + "Content-Length: 2\r\n\r\nhi", 405},
+        {"PUT", "PUT / HTTP/1.1\r\n" + own + "Content-Length: 0\r\n\r\n", 405},
+        {"TRACE", "TRACE / HTTP/1.1\r\n" + own + "\r\n", 405},
+        {"OPTIONS", "OPTIONS / HTTP/1.1\r\n" + own + "\r\n", 405},
+        {"CONNECT", "CONNECT " + host() + " HTTP/1.1\r\n" + own + "\r\n", 405},
+    };
+    std::vector<std::string> answers;
+    run_clients([&] {
+        for (const auto& c : cases) {
+            answers.push_back(request(c.text));
+        }
+    });
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto& answer = answers[i];
+        EXPECT_EQ(status_of(answer), cases[i].status) << answer;
+        const bool has_page = answer.find(k_page) != std::string::npos;
+        EXPECT_EQ(has_page, cases[i].status == 200 && cases[i].text.starts_with("GET"));
+        if (cases[i].status == 405) {
+            EXPECT_NE(answer.find("Allow: GET, HEAD"), std::string::npos) << answer;
+        }
+    }
+}
+
+TEST_F(LoopbackServerTest, ClosesAConnectionThatStaysIdleOrHalfSent) {
+    start({.max_connections = 8, .idle_timeout = 1s});
+    bool idle_closed = false;
+    bool half_sent_closed = false;
+    run_clients([&] {
+        Client idle(port());
+        Client half_sent(port());
+        half_sent.send_text("GET / HTTP/1.1\r\nHo");
+        // Functional deadlines: well past the one-second timeout.
+        idle.read_all(4s, &idle_closed);
+        half_sent.read_all(1s, &half_sent_closed);
+    });
+    EXPECT_TRUE(idle_closed);
+    EXPECT_TRUE(half_sent_closed);
+}
+
+TEST_F(LoopbackServerTest, RefusesConnectionsBeyondItsCapAtOnceAndServesAfterThem) {
+    start({.max_connections = 4, .idle_timeout = 30s});
+    std::string beyond;
+    bool beyond_closed = false;
+    std::string after;
+    run_clients([&] {
+        std::vector<Client> held;
+        for (int i = 0; i < 4; ++i) {
+            held.emplace_back(port());
+            held.back().send_text("GET / HTTP/1.1\r\n");
+        }
+        Client extra(port());
+        beyond = extra.read_all(2s, &beyond_closed);
+        held.clear();
+        std::this_thread::sleep_for(200ms);
+        after = request("GET / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n", 1000ms);
+    });
+    EXPECT_TRUE(beyond_closed) << "the connection beyond the cap was left waiting";
+    EXPECT_TRUE(beyond.empty() || status_of(beyond) == 503) << beyond;
+    EXPECT_EQ(status_of(after), 200) << after;
+}
+
+TEST_F(LoopbackServerTest, KeepsAcceptingAfterTheProcessRanOutOfDescriptors) {
+    start();
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const auto open_now =
+        static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator{}));
+    // The clients share this process's descriptors with the server: the flood
+    // runs both out of them.
+    rlimit lowered = limit;
+    lowered.rlim_cur = open_now + 40;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+
+    std::string after;
+    int refused_sockets = 0;
+    run_clients([&] {
+        std::vector<Client> flood;
+        for (int i = 0; i < 80; ++i) {
+            Client client(port());
+            if (!client.connected()) {
+                ++refused_sockets;
+                continue;
+            }
+            client.send_text("GET / HTTP/1.1\r\nHost: ");
+            flood.push_back(std::move(client));
+        }
+        std::this_thread::sleep_for(500ms);
+        flood.clear();
+        // The flood has ended: a plain request must be answered within a second.
+        const auto deadline = Clock::now() + 1000ms;
+        while (Clock::now() < deadline && status_of(after) != 200) {
+            Client client(port());
+            if (client.connected()) {
+                client.send_text("GET / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n");
+                after = client.read_all(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+            }
+        }
+    });
+    setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_GT(refused_sockets, 0) << "the flood never ran the process out of descriptors";
+    EXPECT_EQ(status_of(after), 200) << after;
+}
+
+}  // namespace
