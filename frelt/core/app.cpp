@@ -48,7 +48,9 @@ Result<void> App::create_window(const WindowConfig& window) {
 }
 
 HttpResponse App::serve(std::string_view url) const {
-    return handle_asset_request(m_context.assets, origin(), url, {.log = &m_log});
+    auto options = asset_request_options(m_context.config.app.security);
+    options.log = &m_log;
+    return handle_asset_request(m_context.assets, origin(), url, options);
 }
 
 void App::invoke(std::string_view message, CallSource source, AnswerSink answer) {

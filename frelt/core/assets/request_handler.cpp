@@ -5,9 +5,11 @@
 #include <initializer_list>
 #include <optional>
 
+#include "../url/url_origin.hpp"
 #include "asset_lookup.hpp"
 #include "content_type.hpp"
-#include "../url/url_origin.hpp"
+#include "csp.hpp"
+#include "perfect_hash.hpp"
 #include "url_path.hpp"
 #include "utf8.hpp"
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr std::string_view k_allow_origin = "Access-Control-Allow-Origin";
 constexpr std::string_view k_content_type = "Content-Type";
+constexpr std::string_view k_csp = "Content-Security-Policy";
 
 struct FoundAsset {
     std::string key;
@@ -54,6 +57,18 @@ std::optional<FoundAsset> try_key(const AssetTable& table, std::string_view path
         return FoundAsset{std::move(key), std::move(*content)};
     }
     return std::nullopt;
+}
+
+std::string policy_for(const AssetTable& table, std::string_view key,
+                       const AssetRequestOptions& options) {
+    if (options.csp_hashes == CspHashes::left_out) {
+        return std::string(*options.csp);
+    }
+    std::span<const CspHash> own;
+    if (const auto* document = find_entry(table.document_hashes, key)) {
+        own = document->hashes;
+    }
+    return policy_with_hashes(*options.csp, table.script_hashes, own);
 }
 
 // The key of P, then P.html, then P/index.html, then index.html: the first
@@ -98,10 +113,13 @@ HttpResponse serve(const AssetTable& table, std::string_view origin, std::string
 
     HttpResponse response;
     response.status = 200;
-    response.headers.reserve(options.extra_headers.size() + 2);
+    response.headers.reserve(options.extra_headers.size() + 3);
     response.headers.assign(options.extra_headers.begin(), options.extra_headers.end());
     response.headers.emplace_back(k_allow_origin, std::move(allow_origin));
     response.headers.emplace_back(k_content_type, type);
+    if (options.csp) {
+        response.headers.emplace_back(k_csp, policy_for(table, found->key, options));
+    }
     for (const auto& [name, value] : response.headers) {
         if (!is_valid_header_value(value)) {
             return error_response(page_origin(origin), "invalid value of the response header " +
@@ -113,6 +131,16 @@ HttpResponse serve(const AssetTable& table, std::string_view origin, std::string
 }
 
 }  // namespace
+
+AssetRequestOptions asset_request_options(const SecurityConfig& security) {
+    AssetRequestOptions options;
+    options.extra_headers = security.headers;
+    if (security.csp) {
+        options.csp = *security.csp;
+    }
+    options.csp_hashes = security.disable_csp_modification ? CspHashes::left_out : CspHashes::added;
+    return options;
+}
 
 HttpResponse handle_asset_request(const AssetTable& table, std::string_view origin,
                                   std::string_view url,

@@ -10,6 +10,7 @@
 #include "code_writer.hpp"
 #include "csp_hash.hpp"
 #include "emitters.hpp"
+#include "inline_sources.hpp"
 #include "phf_builder.hpp"
 
 namespace frelt::gen {
@@ -21,13 +22,34 @@ struct PackedAssets {
     std::vector<std::size_t> stream_of_key;
     std::vector<std::vector<std::uint8_t>> streams;
     std::vector<std::string> script_hashes;
+    // Documents with inline scripts or styles, and their hash sources.
+    std::vector<std::string> document_keys;
+    std::vector<std::vector<std::pair<CspHashKind, std::string>>> document_hashes;
 };
 
 std::span<const std::uint8_t> as_bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-Result<PackedAssets> pack_sources(const std::vector<AssetSource>& sources) {
+Result<void> hash_inline_sources(PackedAssets& packed, const std::string& key,
+                                 std::string_view html) {
+    std::vector<std::pair<CspHashKind, std::string>> hashes;
+    for (const auto& source : inline_sources(html)) {
+        auto hash = sha256_hash_source(as_bytes(source.text));
+        if (!hash) {
+            return Error{"asset " + key + ": " + hash.error().message};
+        }
+        hashes.emplace_back(source.kind, std::move(*hash));
+    }
+    if (!hashes.empty()) {
+        packed.document_keys.push_back(key);
+        packed.document_hashes.push_back(std::move(hashes));
+    }
+    return {};
+}
+
+Result<PackedAssets> pack_sources(const std::vector<AssetSource>& sources,
+                                  InlineHashes inline_hashes) {
     PackedAssets packed;
     std::map<std::string, std::size_t, std::less<>> stream_of_content;
     for (const auto& source : sources) {
@@ -61,13 +83,44 @@ Result<PackedAssets> pack_sources(const std::vector<AssetSource>& sources) {
             }
             packed.script_hashes.push_back(std::move(*hash));
         }
+        if (inline_hashes == InlineHashes::computed && source.key.ends_with(".html")) {
+            if (auto hashed = hash_inline_sources(packed, source.key, *content); !hashed) {
+                return hashed.error();
+            }
+        }
         packed.keys.push_back(source.key);
         packed.stream_of_key.push_back(stream);
     }
     return packed;
 }
 
-void write_table(std::ostream& out, const PackedAssets& packed, const PerfectHashLayout& layout) {
+std::string_view kind_name(CspHashKind kind) {
+    return kind == CspHashKind::script ? "frelt::CspHashKind::script" : "frelt::CspHashKind::style";
+}
+
+void write_document_hashes(std::ostream& out, const PackedAssets& packed,
+                           const PerfectHashLayout& layout) {
+    for (std::size_t i = 0; i < packed.document_hashes.size(); ++i) {
+        out << "constexpr frelt::CspHash k_document_" << i << "[] = {\n";
+        for (const auto& [kind, hash] : packed.document_hashes[i]) {
+            out << "    {" << kind_name(kind) << ", " << cpp_string_literal(hash) << "},\n";
+        }
+        out << "};\n";
+    }
+    out << "// In slot order.\nconstexpr frelt::DocumentHashes k_documents[] = {\n";
+    for (std::size_t key : layout.slot_keys) {
+        out << "    {std::string_view(" << cpp_string_literal(packed.document_keys[key]) << ", "
+            << packed.document_keys[key].size() << "), k_document_" << key << "},\n";
+    }
+    out << "};\n\nconstexpr frelt::Displacement k_document_displacements[] = {\n";
+    for (const auto& d : layout.displacements) {
+        out << "    {" << d.d1 << "U, " << d.d2 << "U},\n";
+    }
+    out << "};\n\n";
+}
+
+void write_table(std::ostream& out, const PackedAssets& packed, const PerfectHashLayout& layout,
+                 const PerfectHashLayout& documents) {
     out << generated_banner << "#include \"generated.hpp\"\n\nnamespace app_generated {\n\n"
         << "namespace {\n\n";
     for (std::size_t i = 0; i < packed.streams.size(); ++i) {
@@ -95,6 +148,9 @@ void write_table(std::ostream& out, const PackedAssets& packed, const PerfectHas
         }
         out << "};\n\n";
     }
+    if (!documents.slot_keys.empty()) {
+        write_document_hashes(out, packed, documents);
+    }
     out << "}  // namespace\n\nfrelt::AssetTable asset_table() {\n    frelt::AssetTable table;\n";
     if (!layout.slot_keys.empty()) {
         out << "    table.files = {" << layout.hash_key << "ULL, k_displacements, k_files};\n";
@@ -102,14 +158,18 @@ void write_table(std::ostream& out, const PackedAssets& packed, const PerfectHas
     if (!packed.script_hashes.empty()) {
         out << "    table.script_hashes = k_script_hashes;\n";
     }
-    // No document carries hashes of its own: the document map stays empty.
+    if (!documents.slot_keys.empty()) {
+        out << "    table.document_hashes = {" << documents.hash_key
+            << "ULL, k_document_displacements, k_documents};\n";
+    }
     out << "    return table;\n}\n\n}  // namespace app_generated\n";
 }
 
 }  // namespace
 
-Result<std::string> emit_assets(const std::vector<AssetSource>& sources) {
-    auto packed = pack_sources(sources);
+Result<std::string> emit_assets(const std::vector<AssetSource>& sources,
+                                InlineHashes inline_hashes) {
+    auto packed = pack_sources(sources, inline_hashes);
     if (!packed) {
         return packed.error();
     }
@@ -117,8 +177,12 @@ Result<std::string> emit_assets(const std::vector<AssetSource>& sources) {
     if (!layout) {
         return Error{"asset table: " + layout.error().message};
     }
+    auto documents = build_perfect_hash(packed->document_keys);
+    if (!documents) {
+        return Error{"document hashes: " + documents.error().message};
+    }
     std::ostringstream out;
-    write_table(out, *packed, *layout);
+    write_table(out, *packed, *layout, *documents);
     return out.str();
 }
 

@@ -20,7 +20,12 @@ struct AssetSource {
 
 std::string emit_header();
 std::string emit_context(const AppDescription& app, std::size_t global_script_count);
-Result<std::string> emit_assets(const std::vector<AssetSource>& sources);
+// Whether documents get the hash sources of their inline scripts and styles:
+// needed only when a policy is configured and may be extended.
+enum class InlineHashes { none, computed };
+
+Result<std::string> emit_assets(const std::vector<AssetSource>& sources,
+                                InlineHashes inline_hashes = InlineHashes::none);
 Result<std::string> emit_authority(const std::vector<std::filesystem::path>& capability_files,
                                    const Config& config);
 Result<std::string> emit_icon(const std::filesystem::path& png_path);

@@ -109,16 +109,22 @@ Result<void> generate_context(const Arguments& args) {
         return Error{*capabilities + ": " + ec.message()};
     }
     std::sort(capability_files.begin(), capability_files.end());
+    // The global API scripts are there only when the configuration asks for them.
     std::vector<fs::path> scripts;
-    for (const auto& script : args.all("global-script")) {
-        scripts.emplace_back(script);
+    if (app->config.app.global_api) {
+        for (const auto& script : args.all("global-script")) {
+            scripts.emplace_back(script);
+        }
     }
+    const auto& security = app->config.app.security;
+    auto inline_hashes = security.csp && !security.disable_csp_modification ? InlineHashes::computed
+                                                                            : InlineHashes::none;
     // Every file is generated before any is written: a failing input leaves the
     // previous output whole instead of half replaced.
     const std::pair<const char*, Result<std::string>> files[] = {
         {"generated.hpp", emit_header()},
         {"context.cpp", emit_context(*app, scripts.size())},
-        {"assets.cpp", emit_assets(*sources)},
+        {"assets.cpp", emit_assets(*sources, inline_hashes)},
         {"authority.cpp", emit_authority(capability_files, app->config)},
         {"icon.cpp", emit_icon(*icon)},
         {"scripts.cpp", emit_global_scripts(scripts)},
