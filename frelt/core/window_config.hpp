@@ -58,6 +58,8 @@ struct WindowEffects {
 // One window of the configuration. The members follow the order in which the
 // window-creation interface declares its keys; visit_window_fields() pairs each
 // member with that key.
+// Keys that no backend reads yet are accepted and kept all the same; the
+// configuration reader lists them (window_keys_without_effect()).
 struct WindowConfig {
     std::string label = "main";
     bool create = true;

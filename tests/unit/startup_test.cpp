@@ -2,6 +2,8 @@
 // package-kind marker and the default window icon.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "frelt/core/package_kind.hpp"
 #include "frelt/core/semver.hpp"
 #include "frelt/tools/inputs/window_config_json.hpp"
@@ -120,6 +122,22 @@ TEST(WindowConfigJson, RoundTripsAndNamesBadFields) {
         auto result = frelt::window_config_from_json(Json::parse(c.json), "w");
         ASSERT_FALSE(result) << c.json;
         EXPECT_EQ(result.error().message, c.error);
+    }
+}
+
+// The keys documented as without effect are keys of the record, each once.
+TEST(WindowConfigJson, KeysWithoutEffectAreRecordKeys) {
+    frelt::WindowConfig window;
+    std::set<std::string_view> keys;
+    frelt::visit_window_fields(window, [&](const char* key, const auto&) { keys.insert(key); });
+    std::set<std::string_view> listed;
+    for (auto key : frelt::window_keys_without_effect()) {
+        EXPECT_TRUE(keys.contains(key)) << key;
+        EXPECT_TRUE(listed.insert(key).second) << key;
+    }
+    // Keys the backends do read stay off the list.
+    for (std::string_view read : {"title", "width", "useHttpsScheme", "devtools", "theme"}) {
+        EXPECT_FALSE(listed.contains(read)) << read;
     }
 }
 

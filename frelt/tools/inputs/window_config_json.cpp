@@ -324,4 +324,34 @@ Result<WindowConfig> window_config_from_json(const Json& json, const std::string
     return window;
 }
 
+std::span<const std::string_view> window_keys_without_effect() {
+    static constexpr std::string_view keys[] = {
+        "preventOverflow",
+        "transparent",
+        "visibleOnAllWorkspaces",
+        "contentProtected",
+        "windowClassname",
+        "titleBarStyle",
+        "trafficLightPosition",
+        "hiddenTitle",
+        "acceptFirstMouse",
+        "tabbingIdentifier",
+        "additionalBrowserArgs",
+        "shadow",
+        "windowEffects",
+        "incognito",
+        "parent",
+        "proxyUrl",
+        "zoomHotkeysEnabled",
+        "browserExtensionsEnabled",
+        "backgroundColor",
+        "backgroundThrottling",
+        "allowLinkPreview",
+        "disableInputAccessoryView",
+        "dataStoreIdentifier",
+        "scrollBarStyle",
+    };
+    return keys;
+}
+
 }  // namespace frelt
