@@ -9,41 +9,75 @@ using bridge_test::TestApp;
 using frelt::Json;
 
 TEST(Opener, OpensOnlyAddressesInsideTheScope) {
+    enum class Outcome { opens, outside_scope, not_a_url };
     struct Case {
         std::string url;
-        bool opens;
+        Outcome outcome;
+        std::string error = {};  // for not_a_url: the text after "opener: "
     };
+    using namespace std::string_literals;
     const std::vector<Case> cases{
-        {"https://example.com/", true},
-        {"http://example.com/a?b=c#d", true},
-        {"mailto:someone@example.com", true},
-        {"tel:+1-555-0100", true},
+        {"https://example.com/", Outcome::opens},
+        {"http://example.com/a?b=c#d", Outcome::opens},
+        {"mailto:someone@example.com", Outcome::opens},
+        {"tel:+1-555-0100", Outcome::opens},
+        {"https://b\xc3\xbc"
+         "cher.example/",
+         Outcome::opens},
         // Passed on as it is, as one argument: nothing in it is interpreted.
-        {"https://example.com/$(touch /tmp/x);`id`|rm -rf ~ \"' &", true},
-        {"https://example.com/\n--new-window file:///etc/passwd", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"HTTPS://example.com/", false},
-        {"https:/example.com", false},
-        {"ftp://example.com/", false},
-        {"smb://server/share", false},
-        {"/usr/bin/xterm", false},
-        {"--help", false},
-        {"xhttps://example.com", false},
-        {"", false},
+        {"https://example.com/$(touch /tmp/x);`id`|rm -rf ~ \"' &", Outcome::opens},
+        {"file:///etc/passwd", Outcome::outside_scope},
+        {"javascript:alert(1)", Outcome::outside_scope},
+        {"HTTPS://example.com/", Outcome::outside_scope},
+        {"https:/example.com", Outcome::outside_scope},
+        {"ftp://example.com/", Outcome::outside_scope},
+        {"smb://server/share", Outcome::outside_scope},
+        {"xhttps://example.com", Outcome::outside_scope},
+        // What the scope would match is not what a launcher would read.
+        {"http://\0nul/"s, Outcome::not_a_url,
+         "the address holds a control character (0x00 at byte 7) and is not opened"},
+        {"https://example.com/\0"s, Outcome::not_a_url,
+         "the address holds a control character (0x00 at byte 20) and is not opened"},
+        {"https://example.com/\n--new-window file:///etc/passwd", Outcome::not_a_url,
+         "the address holds a control character (0x0A at byte 20) and is not opened"},
+        {"https://exa\tmple.com/", Outcome::not_a_url,
+         "the address holds a control character (0x09 at byte 11) and is not opened"},
+        {"https://example.com/\x7f", Outcome::not_a_url,
+         "the address holds a control character (0x7F at byte 20) and is not opened"},
+        {"https://example.com/\xc2\x85", Outcome::not_a_url,
+         "the address holds a control character (0xC2 at byte 20) and is not opened"},
+        {"", Outcome::not_a_url, "`` is not an absolute URL"},
+        {"/usr/bin/xterm", Outcome::not_a_url, "`/usr/bin/xterm` is not an absolute URL"},
+        {"--help", Outcome::not_a_url, "`--help` is not an absolute URL"},
+        {"example.com/https://x", Outcome::not_a_url,
+         "`example.com/https://x` is not an absolute URL"},
+        {"1https://example.com/", Outcome::not_a_url,
+         "`1https://example.com/` is not an absolute URL"},
+        {"https:", Outcome::not_a_url, "`https:` is not an absolute URL"},
+        {"http://", Outcome::not_a_url, "`http://` is not an absolute URL"},
+        {"https:///example.com", Outcome::opens},
+        {"https://user@:443/", Outcome::not_a_url, "`https://user@:443/` is not an absolute URL"},
+        {"https://?x", Outcome::not_a_url, "`https://?x` is not an absolute URL"},
     };
     for (const auto& c : cases) {
         TestApp app;
         auto answers = app.call("plugin:opener|open_url", Json{{"url", c.url}});
-        if (c.opens) {
-            EXPECT_EQ(answers.reply(), Json(nullptr)) << c.url << ": " << answers.error();
-            ASSERT_EQ(app.runtime.opened_urls, std::vector<std::string>{c.url});
-            EXPECT_EQ(app.runtime.opened_with.at(0), std::nullopt);
-        } else {
-            EXPECT_EQ(answers.error(),
-                      "opener: `" + c.url + "` is outside the addresses this application may open");
-            EXPECT_TRUE(app.runtime.opened_urls.empty()) << c.url;
+        switch (c.outcome) {
+            case Outcome::opens:
+                EXPECT_EQ(answers.reply(), Json(nullptr)) << c.url << ": " << answers.error();
+                ASSERT_EQ(app.runtime.opened_urls, std::vector<std::string>{c.url});
+                EXPECT_EQ(app.runtime.opened_with.at(0), std::nullopt);
+                continue;
+            case Outcome::outside_scope:
+                EXPECT_EQ(answers.error(), "opener: `" + c.url +
+                                               "` is outside the addresses this application may "
+                                               "open");
+                break;
+            case Outcome::not_a_url:
+                EXPECT_EQ(answers.error(), "opener: " + c.error) << c.url;
+                break;
         }
+        EXPECT_TRUE(app.runtime.opened_urls.empty()) << c.url;
     }
 }
 

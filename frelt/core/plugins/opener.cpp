@@ -14,6 +14,7 @@
 #include "../acl/glob.hpp"
 #include "../scripts.hpp"
 #include "command_table.hpp"
+#include "launch_url.hpp"
 
 namespace frelt {
 namespace {
@@ -88,6 +89,9 @@ constexpr std::array<PluginCommand, 3> k_commands{{
          }
          if (auto program = no_program(c); !program) {
              return program.error();
+         }
+         if (auto usable = check_launch_url(*url); !usable) {
+             return failure("opener: " + usable.error().message);
          }
          if (!url_in_scope(c, *url)) {
              return failure("opener: `" + std::string(*url) +
