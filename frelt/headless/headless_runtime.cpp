@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "../core/base64.hpp"
+#include "../core/bridge/bounded_json.hpp"
 #include "../core/json.hpp"
 
 namespace frelt {
@@ -158,7 +159,12 @@ Json HeadlessRuntime::windows_line() const {
 }
 
 std::string HeadlessRuntime::answer_line(Host& host, std::string_view line) {
-    auto request = Json::parse(line, nullptr, false);
+    // Read like a page's message, so the bridge's nesting limit holds here too.
+    auto read = parse_page_json(line);
+    if (!read) {
+        return error_line(read.error().message).dump();
+    }
+    const auto& request = *read;
     Json answer;
     if (!request.is_object()) {
         answer = error_line("expected a JSON object per line");

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "bridge_fixtures.hpp"
+#include "frelt/core/bridge/bounded_json.hpp"
 #include "frelt/core/bridge/wire.hpp"
 
 namespace {
@@ -143,6 +144,68 @@ TEST(Dispatch, ExceptionsStayInsideTheBridge) {
             throw std::runtime_error("sink failed");
         }));
     EXPECT_EQ(calls, 2);
+}
+
+// Arrays nested `levels` deep ("0" for none).
+std::string nested(std::size_t levels) {
+    return levels == 0 ? "0" : std::string(levels, '[') + std::string(levels, ']');
+}
+
+// Copying or writing a value recurses per level, so depth is bounded where a
+// message enters: the envelope and the args object count, so a value inside
+// args has two levels fewer than the message.
+TEST(Wire, NestingIsBoundedWhereMessagesEnter) {
+    constexpr std::size_t limit = frelt::k_max_message_depth;
+    const std::string refused =
+        "invalid command call: the message nests arrays and objects more than 128 levels deep";
+    struct Command {
+        const char* cmd;
+        const char* args;  // members before the nested one
+        const char* key;
+        bool delivers;  // an event reaches the listener
+    };
+    const std::vector<Command> commands{
+        {"greet", R"("name": "Pipe")", "deep", false},
+        {"plugin:event|emit", R"("event": "e")", "payload", true},
+        {"plugin:event|emit_to", R"("target": "main", "event": "e")", "payload", true},
+    };
+    for (const auto& command : commands) {
+        for (std::size_t depth : {limit - 1, limit, limit + 1, std::size_t{1'000'000}}) {
+            TestApp app;
+            ASSERT_TRUE(
+                app.call("plugin:event|listen", Json{{"event", "e"}, {"handler", 1}}).replied());
+            auto message = std::string(R"({"cmd": ")") + command.cmd + R"(", "args": {)" +
+                           command.args + R"(, ")" + command.key + R"(": )" + nested(depth - 2) +
+                           "}}";
+            auto answers = app.send(message);
+            ASSERT_EQ(answers.answers.size(), 1U) << command.cmd << " " << depth;
+            auto& scripts =
+                static_cast<bridge_test::FakeWindow*>(app.runtime.windows()[0])->scripts;
+            if (depth <= limit) {
+                EXPECT_TRUE(answers.replied()) << command.cmd << " " << depth << answers.error();
+                ASSERT_EQ(scripts.size(), command.delivers ? 1U : 0U) << command.cmd;
+                if (command.delivers) {
+                    EXPECT_NE(scripts[0].find(nested(depth - 2)), std::string::npos);
+                }
+            } else {
+                EXPECT_EQ(answers.error(), refused) << command.cmd << " " << depth;
+                EXPECT_TRUE(scripts.empty()) << command.cmd;
+            }
+        }
+    }
+}
+
+// Brackets inside strings are text, whatever escapes stand before them.
+TEST(Wire, BracketsInStringsAreNotNesting) {
+    const std::string brackets(1'000'000, '[');
+    for (const auto& name : {brackets, "\\\"" + brackets, brackets + "\\\\"}) {
+        TestApp app;
+        auto answers = app.send(R"({"cmd": "greet", "args": {"name": "Pipe", "text": ")" + name +
+                                R"(", "deep": )" + nested(frelt::k_max_message_depth - 2) + "}}");
+        EXPECT_TRUE(answers.replied()) << name.substr(0, 8) << ": " << answers.error();
+    }
+    EXPECT_FALSE(frelt::nesting_within(R"({"a": "\\", "b": [[]]})", 2));
+    EXPECT_TRUE(frelt::nesting_within(R"({"a": "\\\"[[", "b": []})", 2));
 }
 
 // The sender comes from the runtime: a message that names its own origin or

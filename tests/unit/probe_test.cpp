@@ -83,4 +83,30 @@ TEST(Probe, InvokeLinesUseTheBridge) {
     }
 }
 
+// The probe reads its lines as the bridge reads messages: the same nesting
+// limit, and a refused line leaves the probe answering the next one.
+TEST(Probe, NestingIsBoundedLikeTheBridge) {
+    const std::size_t limit = 128;
+    std::vector<std::string> lines;
+    std::vector<Json> expected;
+    for (std::size_t depth : {limit - 1, limit, limit + 1, std::size_t{1'000'000}}) {
+        auto levels = depth - 2;  // inside the line and its args object
+        auto payload = std::string(levels, '[') + std::string(levels, ']');
+        lines.push_back(R"({"invoke": "plugin:event|emit", "args": {"event": "e", "payload": )" +
+                        payload + "}}");
+        expected.push_back(depth <= limit
+                               ? Json{{"ok", nullptr}}
+                               : Json{{"error",
+                                       "the message nests arrays and objects more than 128 "
+                                       "levels deep"}});
+    }
+    lines.emplace_back(R"({"invoke": "plugin:app|version"})");
+    expected.push_back({{"ok", "0.1.0"}});
+    auto answers = run_probe(lines);
+    ASSERT_EQ(answers.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(answers[i], expected[i]) << i;
+    }
+}
+
 }  // namespace

@@ -3,11 +3,16 @@
 #include <utility>
 
 #include "../base64.hpp"
+#include "bounded_json.hpp"
 
 namespace frelt {
 
 Result<WireCall> decode_call(std::string_view message) {
-    auto parsed = Json::parse(message, nullptr, false);
+    auto read = parse_page_json(message);
+    if (!read) {
+        return Error{"invalid command call: " + read.error().message};
+    }
+    auto& parsed = *read;
     if (parsed.is_discarded()) {
         return Error{"invalid command call: the message is not JSON"};
     }
