@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "../core/bridge/answer_text.hpp"
 #include "glib_handles.hpp"
 #include "gtk_scripts.hpp"
 #include "webkit_handles.hpp"
@@ -40,12 +41,9 @@ struct WebviewBridge::PendingCall {
         if (!reply) {
             return;
         }
-        // One string: "R" or "E" for reply or error, then the payload. Built
-        // from bytes, so that a text with a NUL in it arrives whole.
-        std::string text;
-        text.reserve(answer.payload.size() + 1);
-        text += answer.kind == InvokeAnswer::Kind::reply ? 'R' : 'E';
-        text += answer.payload;
+        // One string, a kind letter and the payload. Built from bytes, so that
+        // a text with a NUL in it arrives whole.
+        auto text = answer_text(answer);
         auto bytes = GBytesRef::adopt(g_bytes_new(text.data(), text.size()));
         auto result = GObjectPtr<JSCValue>::adopt(
             jsc_value_new_string_from_bytes(context.get(), bytes.get()));

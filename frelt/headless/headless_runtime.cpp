@@ -73,8 +73,15 @@ Json invoke_line(Host& host, const Json& request, std::string_view origin) {
         return Json{{"err", "the command did not answer"}};
     }
     const auto& given = answer->value();
-    if (given.kind == InvokeAnswer::Kind::error) {
-        return Json{{"err", given.payload}};
+    switch (given.kind) {
+        case InvokeAnswer::Kind::error:
+            return Json{{"err", given.payload}};
+        case InvokeAnswer::Kind::bytes:
+            return Json{{"bytes", base64_encode(std::span(
+                                      reinterpret_cast<const std::uint8_t*>(given.payload.data()),
+                                      given.payload.size()))}};
+        case InvokeAnswer::Kind::reply:
+            break;
     }
     return Json{{"ok", Json::parse(given.payload, nullptr, false)}};
 }

@@ -21,8 +21,8 @@ namespace frelt {
 //   {"close": LABEL}                         -> {"closed": LABEL}, the window is gone
 //                                               (after the last one the loop ends)
 //   {"invoke": CMD, "args": JSON | "bytes": BASE64, "url"?, "window"?, "webview"?}
-//                                            -> {"ok": REPLY} | {"err": TEXT}
-//   anything else                            -> {"error": TEXT}
+//                                            -> {"ok": REPLY} | {"bytes": BASE64} | {"err": TEXT}
+//   anything else (or nested too deeply)     -> {"error": TEXT}
 class HeadlessRuntime final : public Runtime {
 public:
     HeadlessRuntime(std::istream& in, std::ostream& out);

@@ -156,9 +156,8 @@
     return Object.freeze({
       rid: rid,
       rgba() {
-        return call('image', 'rgba', { rid: rid }).then(function (bytes) {
-          return new Uint8Array(bytes);
-        });
+        // The host answers with raw bytes: a Uint8Array.
+        return call('image', 'rgba', { rid: rid });
       },
       size() {
         return call('image', 'size', { rid: rid });

@@ -4,14 +4,15 @@
 // the backend defines
 //
 //   window.__FRELT_INTERNALS__.transport(messageText)
-//     -> Promise<{ kind: "reply" | "error", payload: string }>
+//     -> Promise<{ kind: "reply" | "bytes" | "error", payload: string }>
 //
 // `messageText` is the JSON text of one call, {"cmd": NAME, "args": VALUE} or
 // {"cmd": NAME, "bytes": BASE64}. The backend hands it to the host together
 // with what it knows of the sender (the page's URL, the window and web-view
 // labels; never anything read from the message) and settles the promise with
 // the host's one answer: for "reply" the payload is the JSON text of the
-// reply, for "error" it is the error text. A transport that cannot deliver
+// reply, for "bytes" it is a reply of raw bytes in base64 (the call resolves
+// with a Uint8Array), for "error" it is the error text. A transport that cannot deliver
 // rejects its promise (or throws); the call then fails with that reason.
 //
 // This script defines, on the same object:
@@ -67,6 +68,21 @@
     }
   }
 
+  // Null when the text is not base64.
+  function fromBase64(text) {
+    let binary;
+    try {
+      binary = atob(text);
+    } catch (error) {
+      return null;
+    }
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i += 1) {
+      bytes[i] = binary.charCodeAt(i);
+    }
+    return bytes;
+  }
+
   function reason(error) {
     if (typeof error === 'string') {
       return error;
@@ -105,6 +121,14 @@
           }
           settled = true;
           resolve(value);
+        } else if (result.kind === 'bytes') {
+          const bytes = fromBase64(result.payload);
+          if (bytes === null) {
+            fail('invoke ' + cmd + ': the reply is not base64');
+            return;
+          }
+          settled = true;
+          resolve(bytes);
         } else if (result.kind === 'error') {
           fail(result.payload);
         } else {

@@ -115,6 +115,13 @@ struct Answers {
         return replied() ? frelt::Json::parse(answers[0].payload)
                          : frelt::Json(frelt::Json::value_t::discarded);
     }
+    // The one reply of raw bytes (nothing when the call was answered otherwise).
+    std::optional<std::vector<std::uint8_t>> bytes() const {
+        if (answers.size() != 1 || answers[0].kind != frelt::InvokeAnswer::Kind::bytes) {
+            return std::nullopt;
+        }
+        return std::vector<std::uint8_t>(answers[0].payload.begin(), answers[0].payload.end());
+    }
     // The one error text ("" when there is none).
     std::string error() const {
         return answers.size() == 1 && answers[0].kind == frelt::InvokeAnswer::Kind::error

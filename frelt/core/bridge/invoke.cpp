@@ -28,6 +28,11 @@ InvokeResponder::~InvokeResponder() {
 }
 
 void InvokeResponder::resolve(const Json& reply) {
+    if (reply.is_binary()) {
+        const auto& bytes = reply.get_binary();
+        answer({InvokeAnswer::Kind::bytes, std::string(bytes.begin(), bytes.end())});
+        return;
+    }
     answer({InvokeAnswer::Kind::reply, reply.dump(-1, ' ', false, Json::error_handler_t::replace)});
 }
 

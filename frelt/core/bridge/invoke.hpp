@@ -24,9 +24,11 @@ struct CallSource {
     std::string webview_label;
 };
 
-// The one answer a call gets: a reply (JSON text) or an error text.
+// The one answer a call gets: a reply (JSON text), a reply of raw bytes (the
+// payload holds them as they are; a transport that carries only text sends
+// them as base64, and the page receives a Uint8Array) or an error text.
 struct InvokeAnswer {
-    enum class Kind { reply, error };
+    enum class Kind { reply, bytes, error };
     Kind kind = Kind::error;
     std::string payload;
 };
@@ -44,6 +46,7 @@ public:
     InvokeResponder& operator=(const InvokeResponder&) = delete;
     ~InvokeResponder();
 
+    // A binary value (Json::binary) is answered as bytes, anything else as JSON.
     void resolve(const Json& reply);
     void reject(std::string message);
     bool answered() const { return !m_sink; }

@@ -24,9 +24,10 @@
             return;
         }
         handler.postMessage(detail.slice(split + 1)).then(
-            // The host answers "R" + reply or "E" + error text.
+            // The host answers "R" + reply, "B" + bytes in base64 or "E" + error text.
             function (result) {
-                answer(id, result[0] === 'R' ? 'reply' : 'error', result.slice(1));
+                const kind = { R: 'reply', B: 'bytes' }[result[0]] || 'error';
+                answer(id, kind, result.slice(1));
             },
             function (error) {
                 answer(id, 'error', String(error && error.message ? error.message : error));

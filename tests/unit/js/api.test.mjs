@@ -57,14 +57,17 @@ test('a refused subscription rejects and leaves no callback behind', async () =>
 });
 
 test('image.fromBytes sends the file raw and hands back an image handle', async () => {
-  const p = page((text) => Promise.resolve({ kind: 'reply', payload: JSON.parse(text).cmd === 'plugin:image|rgba' ? '[1,2,3,4]' : '7' }));
+  const p = page((text) => Promise.resolve(JSON.parse(text).cmd === 'plugin:image|rgba'
+    ? { kind: 'bytes', payload: 'AQID/w==' } : { kind: 'reply', payload: '7' }));
   const image = await p.run("__FRELT__.image.fromBytes(new Uint8Array([137, 80, 78, 71]))");
   assert.equal(image.rid, 7);
-  assert.deepEqual([...(await image.rgba())], [1, 2, 3, 4]);
+  const rgba = await image.rgba();
+  assert.equal(rgba.constructor.name, 'Uint8Array');
+  assert.deepEqual([...rgba], [1, 2, 3, 255]);
   await image.close();
-  const [fromBytes, rgba, close] = p.messages();
+  const [fromBytes, rgbaCall, close] = p.messages();
   assert.deepEqual([...Buffer.from(fromBytes.bytes, 'base64')], [137, 80, 78, 71]);
-  assert.deepEqual(rgba, { cmd: 'plugin:image|rgba', args: { rid: 7 } });
+  assert.deepEqual(rgbaCall, { cmd: 'plugin:image|rgba', args: { rid: 7 } });
   assert.deepEqual(close, { cmd: 'plugin:resources|close', args: { rid: 7 } });
 });
 

@@ -50,6 +50,15 @@ test('arguments that cannot be sent reject without reaching the transport', asyn
   assert.equal(page.sent.length, 0);
 });
 
+test('a bytes answer resolves with a Uint8Array of exactly those bytes', async () => {
+  for (const [payload, bytes] of [['', []], ['AP8Q', [0, 255, 16]], ['AQIDBAU=', [1, 2, 3, 4, 5]]]) {
+    const page = loadPage({ answer: () => Promise.resolve({ kind: 'bytes', payload }) });
+    const value = await page.context.__FRELT_INTERNALS__.invoke('plugin:image|rgba', { rid: 1 });
+    assert.ok(page.run('(v) => v instanceof Uint8Array')(value), payload);
+    assert.deepEqual([...value], bytes, payload);
+  }
+});
+
 test('every failure of the host or the transport rejects with a string, once', async () => {
   const cases = [
     [() => Promise.resolve({ kind: 'error', payload: 'Command nope not found' }), 'Command nope not found'],
@@ -57,6 +66,8 @@ test('every failure of the host or the transport rejects with a string, once', a
     [() => Promise.reject('gone'), 'gone'],
     [() => { throw new Error('no channel'); }, 'no channel'],
     [() => Promise.resolve({ kind: 'reply', payload: 'not json' }), 'invoke x: the reply is not JSON'],
+    [() => Promise.resolve({ kind: 'bytes', payload: 'A*==' }), 'invoke x: the reply is not base64'],
+    [() => Promise.resolve({ kind: 'bytes', payload: 5 }), 'invoke x: the host gave no answer'],
     [() => Promise.resolve({ kind: 'other', payload: '1' }), 'invoke x: the host gave no answer'],
     [() => Promise.resolve(undefined), 'invoke x: the host gave no answer'],
   ];
