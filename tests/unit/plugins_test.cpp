@@ -7,6 +7,7 @@
 #include "bridge_fixtures.hpp"
 #include "frelt/core/base64.hpp"
 #include "frelt/core/package_kind.hpp"
+#include "png_fixtures.hpp"
 
 namespace {
 
@@ -164,8 +165,8 @@ TEST(ImagePlugin, ImagesLiveInTheResourceTableUntilClosed) {
     auto rid = made.reply();
     EXPECT_EQ(app.call("plugin:image|size", Json{{"rid", rid}}).reply(),
               Json::parse(R"({"width": 2, "height": 1})"));
-    EXPECT_EQ(app.call("plugin:image|rgba", Json{{"rid", rid}}).reply(),
-              Json::parse("[1,2,3,4,5,6,7,8]"));
+    EXPECT_EQ(app.call("plugin:image|rgba", Json{{"rid", rid}}).bytes(),
+              (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(app.call("plugin:resources|close", Json{{"rid", rid}}).reply(), Json());
     EXPECT_EQ(app.call("plugin:image|size", Json{{"rid", rid}}).error(),
               "there is no image with the id " + rid.dump());
@@ -179,7 +180,7 @@ TEST(ImagePlugin, ImagesLiveInTheResourceTableUntilClosed) {
     ASSERT_TRUE(raw.replied()) << raw.error();
     EXPECT_EQ(app.call("plugin:image|size", Json{{"rid", raw.reply()}}).reply(),
               Json::parse(R"({"width": 32, "height": 32})"));
-    EXPECT_EQ(app.call("plugin:image|rgba", Json{{"rid", raw.reply()}}).reply().size(),
+    EXPECT_EQ(app.call("plugin:image|rgba", Json{{"rid", raw.reply()}}).bytes().value().size(),
               32U * 32 * 4);
     auto listed = app.call("plugin:image|from_bytes", Json{{"bytes", png}});
     EXPECT_TRUE(listed.replied()) << listed.error();
@@ -206,7 +207,8 @@ TEST(ImagePlugin, RejectsWhatIsNotAnImage) {
          "of bytes (0 to 255)"},
         {"new",
          {{"rgba", Json::array()}, {"width", 100000}, {"height", 100000}},
-         "an image of 100000 x 100000 pixels is larger than the host accepts"},
+         "an image of 100000 x 100000 pixels is larger than the host accepts (16 MiB of RGBA at "
+         "most)"},
         {"new",
          {{"rgba", Json::array()}, {"width", -1}, {"height", 1}},
          "invalid args `width` for command `new`: invalid value: integer `-1`, expected u32"},
@@ -229,6 +231,138 @@ TEST(ImagePlugin, RejectsWhatIsNotAnImage) {
     EXPECT_TRUE(answer.starts_with("not a readable PNG image")) << answer;
 }
 
+class Sized final : public frelt::Resource {
+public:
+    explicit Sized(std::uint64_t bytes) : m_bytes(bytes) {}
+    std::uint64_t held_bytes() const override { return m_bytes; }
+
+private:
+    std::uint64_t m_bytes;
+};
+
+// A page cannot make the host keep images without bound: each image is judged
+// by the size its file claims, before decoding, against a limit per image and
+// one for everything its web view holds.
+TEST(ImagePlugin, LimitsPerImageAndPerWebview) {
+    const std::string too_large =
+        "an image of 2049 x 2048 pixels is larger than the host accepts (16 MiB of RGBA at most)";
+    const std::string too_many =
+        "an image of 2048 x 2048 pixels does not fit beside the images this page already holds "
+        "(64 MiB of RGBA at most for one web view); close some first";
+    auto from_bytes = [](TestApp& app, const std::vector<std::uint8_t>& file,
+                         frelt::CallSource source = bridge_test::main_page()) {
+        return app.send(
+            Json{{"cmd", "plugin:image|from_bytes"}, {"bytes", frelt::base64_encode(file)}}.dump(),
+            std::move(source));
+    };
+    struct Case {
+        std::vector<std::uint8_t> file;
+        std::string error;  // "" when accepted
+    };
+    const std::vector<Case> cases{
+        {png_test::claiming_png(2049, 2048), too_large},
+        {png_test::claiming_png(4096, 4096),
+         "an image of 4096 x 4096 pixels is larger than the "
+         "host accepts (16 MiB of RGBA at most)"},
+        {png_test::claiming_png(1'000'000, 1'000'000),
+         "an image of 1000000 x 1000000 pixels is larger than the host accepts (16 MiB of RGBA at "
+         "most)"},
+        {png_test::solid_png(2048, 2048), ""},
+        {png_test::solid_png(1, 1), ""},
+    };
+    for (const auto& c : cases) {
+        TestApp app;
+        auto answer = from_bytes(app, c.file);
+        if (c.error.empty()) {
+            EXPECT_TRUE(answer.replied()) << answer.error();
+        } else {
+            EXPECT_EQ(answer.error(), c.error);
+        }
+    }
+
+    // Four of the largest fill a web view; closing one makes room again.
+    TestApp app;
+    auto large = png_test::solid_png(2048, 2048);
+    std::vector<Json> held;
+    for (int i = 0; i < 4; ++i) {
+        auto answer = from_bytes(app, large);
+        ASSERT_TRUE(answer.replied()) << i << ": " << answer.error();
+        held.push_back(answer.reply());
+    }
+    EXPECT_EQ(from_bytes(app, large).error(), too_many);
+    EXPECT_EQ(
+        app.call("plugin:image|new", Json{{"rgba", {1, 2, 3, 4}}, {"width", 1}, {"height", 1}})
+            .error(),
+        "an image of 1 x 1 pixels does not fit beside the images this page already holds "
+        "(64 MiB of RGBA at most for one web view); close some first");
+    auto big_new = Json{{"rgba", Json::array()}, {"width", 2048}, {"height", 2048}};
+    EXPECT_EQ(app.call("plugin:image|new", big_new).error(), too_many);
+    ASSERT_TRUE(app.call("plugin:resources|close", Json{{"rid", held.back()}}).replied());
+    EXPECT_TRUE(from_bytes(app, large).replied());
+
+    // Another web view has a budget of its own.
+    frelt::ResourceTable table;
+    auto a = table.add("main", std::make_unique<Sized>(100));
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(table.add("other", std::make_unique<Sized>(7)));
+    ASSERT_TRUE(table.add("main", std::make_unique<Sized>(20)));
+    EXPECT_EQ(table.usage("main").bytes, 120U);
+    EXPECT_EQ(table.usage("other").bytes, 7U);
+    EXPECT_TRUE(table.close(*a));
+    EXPECT_FALSE(table.close(*a));
+    EXPECT_EQ(table.usage("main").bytes, 20U);
+    EXPECT_EQ(table.usage("main").count, 1U);
+    EXPECT_EQ(table.usage("nobody").count, 0U);
+}
+
+// Resources and listeners are counted per web view, so a page that makes them
+// in a loop stops at a limit instead of growing the host.
+TEST(Limits, ResourcesAndListenersPerWebview) {
+    TestApp app;
+    const Json tiny{{"rgba", {1, 2, 3, 4}}, {"width", 1}, {"height", 1}};
+    Json last;
+    for (std::size_t i = 0; i < frelt::k_max_resources_per_webview; ++i) {
+        auto answer = app.call("plugin:image|new", tiny);
+        ASSERT_TRUE(answer.replied()) << i << ": " << answer.error();
+        last = answer.reply();
+    }
+    EXPECT_EQ(app.call("plugin:image|new", tiny).error(),
+              "this page already holds 4096 resources, the most the host keeps for one web view; "
+              "close some first");
+    ASSERT_TRUE(app.call("plugin:resources|close", Json{{"rid", last}}).replied());
+    EXPECT_TRUE(app.call("plugin:image|new", tiny).replied());
+
+    Json listener;
+    for (std::size_t i = 0; i < frelt::k_max_listeners_per_webview; ++i) {
+        auto answer = app.call("plugin:event|listen", Json{{"event", "e"}, {"handler", i}});
+        ASSERT_TRUE(answer.replied()) << i << ": " << answer.error();
+        listener = answer.reply();
+    }
+    EXPECT_EQ(app.call("plugin:event|listen", Json{{"event", "f"}, {"handler", 1}}).error(),
+              "this page already has 1024 event listeners, the most the host keeps for one web "
+              "view; unlisten some first");
+    // Another web view's subscriptions are its own.
+    auto& events = const_cast<frelt::EventBus&>(app.app.events());
+    EXPECT_TRUE(events.listen("e", "other", 1));
+    ASSERT_TRUE(
+        app.call("plugin:event|unlisten", Json{{"event", "e"}, {"id", listener}}).replied());
+    EXPECT_TRUE(app.call("plugin:event|listen", Json{{"event", "f"}, {"handler", 1}}).replied());
+    // A new document starts with none.
+    app.app.on_page_load("main");
+    EXPECT_TRUE(app.call("plugin:event|listen", Json{{"event", "g"}, {"handler", 1}}).replied());
+
+    const std::string longest(frelt::k_max_event_name_bytes, 'n');
+    EXPECT_TRUE(
+        app.call("plugin:event|listen", Json{{"event", longest}, {"handler", 1}}).replied());
+    for (const char* command : {"listen", "emit"}) {
+        EXPECT_EQ(app.call("plugin:event|" + std::string(command),
+                           Json{{"event", longest + "n"}, {"handler", 1}})
+                      .error(),
+                  "invalid args `event` for command `" + std::string(command) +
+                      "`: an event name is at most 256 bytes long");
+    }
+}
+
 TEST(EventBus, ListenersGetEventsInTheirOwnWebview) {
     TestApp app;
     auto& other = app.runtime.add_window("other");
@@ -240,7 +374,7 @@ TEST(EventBus, ListenersGetEventsInTheirOwnWebview) {
     EXPECT_EQ(app.call("plugin:event|listen", Json{{"event", "ping"}, {"handler", 8}}, other_page)
                   .error(),
               "Command plugin:event|listen not allowed by ACL");
-    const_cast<frelt::EventBus&>(app.app.events()).listen("ping", "other", 9);
+    ASSERT_TRUE(const_cast<frelt::EventBus&>(app.app.events()).listen("ping", "other", 9));
 
     EXPECT_EQ(
         app.call("plugin:event|emit", Json{{"event", "ping"}, {"payload", {{"n", "ü"}}}}).reply(),

@@ -5,8 +5,16 @@
 
 namespace frelt {
 
-std::uint32_t EventBus::listen(std::string event, std::string webview_label,
-                               std::uint32_t handler) {
+Result<std::uint32_t> EventBus::listen(std::string event, std::string webview_label,
+                                       std::uint32_t handler) {
+    auto held = std::count_if(m_listeners.begin(), m_listeners.end(), [&](const EventListener& l) {
+        return l.webview_label == webview_label;
+    });
+    if (static_cast<std::size_t>(held) >= k_max_listeners_per_webview) {
+        return Error{"this page already has " + std::to_string(held) +
+                     " event listeners, the most the host keeps for one web view; unlisten some "
+                     "first"};
+    }
     auto id = m_next_id++;
     m_listeners.push_back({id, std::move(event), std::move(webview_label), handler});
     return id;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../json.hpp"
+#include "../result.hpp"
 #include "../runtime.hpp"
 
 namespace frelt {
@@ -20,12 +21,20 @@ struct EventListener {
     std::uint32_t handler = 0;
 };
 
+// How many subscriptions one web view may hold, and how long an event name
+// may be. A page listens to a handful of events, a large one to some dozens;
+// a page that subscribes in a loop stops here instead of growing the host.
+inline constexpr std::size_t k_max_listeners_per_webview = 1024;
+inline constexpr std::size_t k_max_event_name_bytes = 256;
+
 // The shell's event system. Pages subscribe through the event plug-in; pages
 // and backends (file drops) raise events. Delivery runs the bridge script's
 // callback in the listening web view's top frame.
 class EventBus {
 public:
-    std::uint32_t listen(std::string event, std::string webview_label, std::uint32_t handler);
+    // Refused once the web view holds k_max_listeners_per_webview.
+    Result<std::uint32_t> listen(std::string event, std::string webview_label,
+                                 std::uint32_t handler);
     // False when the web view has no listener of that event with the id.
     bool unlisten(std::string_view event, std::uint32_t id, std::string_view webview_label);
     // Drops every subscription of a web view whose page went away.

@@ -19,6 +19,11 @@ Result<std::string_view> event_name(CommandContext& c) {
         return Error{"invalid args `event` for command `" + std::string(c.command) +
                      "`: an event name cannot be empty"};
     }
+    if (event && event->size() > k_max_event_name_bytes) {
+        return Error{"invalid args `event` for command `" + std::string(c.command) +
+                     "`: an event name is at most " + std::to_string(k_max_event_name_bytes) +
+                     " bytes long"};
+    }
     return event;
 }
 
@@ -47,8 +52,12 @@ constexpr std::array<PluginCommand, 4> k_commands{{
          if (!handler) {
              return handler.error();
          }
-         return reply(
-             c.env.events().listen(std::string(*event), c.call.source.webview_label, *handler));
+         auto id =
+             c.env.events().listen(std::string(*event), c.call.source.webview_label, *handler);
+         if (!id) {
+             return id.error();
+         }
+         return reply(*id);
      }},
     {"unlisten",
      [](CommandContext& c) -> Result<Json> {

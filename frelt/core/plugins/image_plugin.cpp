@@ -2,7 +2,8 @@
 //   new {"rgba": [bytes], "width", "height"} -> id
 //   from_bytes (raw bytes of a PNG file, or {"bytes": [bytes]}) -> id
 //   from_path {"path"} -> id (the file must be a PNG image)
-//   rgba {"rid"} -> [bytes]      size {"rid"} -> {"width", "height"}
+//   rgba {"rid"} -> the RGBA bytes (a bytes answer)   size {"rid"} -> {"width", "height"}
+// Every image counts against its web view's limits (image_limits.hpp).
 
 #include <array>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "command_table.hpp"
 #include "core_plugin_parts.hpp"
+#include "image_limits.hpp"
 #include "png_decode.hpp"
 
 namespace frelt {
@@ -20,6 +22,7 @@ class ImageResource final : public Resource {
 public:
     explicit ImageResource(RgbaImage image) : m_image(std::move(image)) {}
     const RgbaImage& image() const { return m_image; }
+    std::uint64_t held_bytes() const override { return m_image.rgba.size(); }
 
 private:
     RgbaImage m_image;
@@ -57,7 +60,24 @@ Result<Json> add(CommandContext& c, Result<RgbaImage> image) {
     if (!image) {
         return image.error();
     }
-    return reply(c.env.resources().add(std::make_unique<ImageResource>(std::move(*image))));
+    auto id = c.env.resources().add(c.call.source.webview_label,
+                                    std::make_unique<ImageResource>(std::move(*image)));
+    if (!id) {
+        return id.error();
+    }
+    return reply(*id);
+}
+
+// The calling web view's image budget, asked before anything is decoded.
+ImageAdmission budget(CommandContext& c) {
+    auto held = c.env.resources().usage(c.call.source.webview_label).bytes;
+    return [held](std::uint32_t width, std::uint32_t height) {
+        return admit_image(width, height, held);
+    };
+}
+
+Result<Json> add_png(CommandContext& c, std::span<const std::uint8_t> file) {
+    return add(c, decode_png(file, budget(c)));
 }
 
 // Reads at most the file's own size, so nothing that only looks like a file
@@ -104,11 +124,10 @@ constexpr std::array<PluginCommand, 5> k_commands{{
          if (!height) {
              return height.error();
          }
-         std::uint64_t expected = std::uint64_t{*width} * *height * 4;
-         if (expected > k_max_image_bytes) {
-             return failure("an image of " + std::to_string(*width) + " x " +
-                            std::to_string(*height) + " pixels is larger than the host accepts");
+         if (auto admitted = budget(c)(*width, *height); !admitted) {
+             return admitted.error();
          }
+         std::uint64_t expected = std::uint64_t{*width} * *height * 4;
          auto rgba = byte_list(c, "rgba");
          if (!rgba) {
              return rgba.error();
@@ -123,13 +142,13 @@ constexpr std::array<PluginCommand, 5> k_commands{{
     {"from_bytes",
      [](CommandContext& c) -> Result<Json> {
          if (const auto* raw = std::get_if<std::vector<std::uint8_t>>(&c.call.payload)) {
-             return add(c, decode_png(*raw));
+             return add_png(c, *raw);
          }
          auto bytes = byte_list(c, "bytes");
          if (!bytes) {
              return bytes.error();
          }
-         return add(c, decode_png(*bytes));
+         return add_png(c, *bytes);
      }},
     {"from_path",
      [](CommandContext& c) -> Result<Json> {
@@ -141,7 +160,7 @@ constexpr std::array<PluginCommand, 5> k_commands{{
          if (!bytes) {
              return bytes.error();
          }
-         return add(c, decode_png(*bytes));
+         return add_png(c, *bytes);
      }},
     {"rgba",
      [](CommandContext& c) -> Result<Json> {
@@ -149,7 +168,8 @@ constexpr std::array<PluginCommand, 5> k_commands{{
          if (!image) {
              return image.error();
          }
-         return reply(Json((*image)->rgba));
+         // Raw bytes: a list of numbers would cost the host dozens of bytes a pixel.
+         return reply(Json::binary((*image)->rgba));
      }},
     {"size",
      [](CommandContext& c) -> Result<Json> {

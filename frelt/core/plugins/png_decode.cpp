@@ -27,7 +27,7 @@ private:
 
 }  // namespace
 
-Result<RgbaImage> decode_png(std::span<const std::uint8_t> file) {
+Result<RgbaImage> decode_png(std::span<const std::uint8_t> file, const ImageAdmission& admit) {
     static constexpr std::uint8_t k_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (file.size() < sizeof(k_signature) ||
         std::memcmp(file.data(), k_signature, sizeof(k_signature)) != 0) {
@@ -40,9 +40,11 @@ Result<RgbaImage> decode_png(std::span<const std::uint8_t> file) {
     }
     image.format = PNG_FORMAT_RGBA;
     std::uint64_t bytes = std::uint64_t{image.width} * image.height * 4;
-    if (bytes == 0 || bytes > k_max_image_bytes) {
-        return Error{"the image is " + std::to_string(image.width) + " x " +
-                     std::to_string(image.height) + " pixels, more than the host accepts"};
+    if (bytes == 0) {
+        return Error{"not a readable PNG image: it has no pixels"};
+    }
+    if (auto admitted = admit(image.width, image.height); !admitted) {
+        return admitted.error();
     }
     RgbaImage out{image.width, image.height, std::vector<std::uint8_t>(bytes)};
     if (png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) == 0) {

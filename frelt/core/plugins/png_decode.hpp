@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -14,11 +15,12 @@ struct RgbaImage {
     std::vector<std::uint8_t> rgba;  // rows from the top, 4 bytes a pixel
 };
 
-// The largest image a page may hand the host, in bytes of RGBA pixels.
-inline constexpr std::uint64_t k_max_image_bytes = 64ULL * 1024 * 1024;
+// Says whether an image of the size a file claims may be decoded at all.
+using ImageAdmission = std::function<Result<void>(std::uint32_t width, std::uint32_t height)>;
 
 // Decodes a PNG file into straight (not premultiplied) RGBA, 8 bits a channel.
-// Anything else, or an image larger than k_max_image_bytes, is an error.
-Result<RgbaImage> decode_png(std::span<const std::uint8_t> file);
+// Anything else is an error, and so is a size `admit` refuses: it is asked
+// before any memory for the pixels is taken.
+Result<RgbaImage> decode_png(std::span<const std::uint8_t> file, const ImageAdmission& admit);
 
 }  // namespace frelt

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+
+#include "../result.hpp"
 
 namespace frelt {
 
@@ -10,30 +14,48 @@ namespace frelt {
 class Resource {
 public:
     virtual ~Resource() = default;
+    // The host memory it keeps, counted against its web view's budget.
+    virtual std::uint64_t held_bytes() const { return 0; }
 };
 
-// Resources handed to pages, by id. Ids count up from 1 and are never reused,
-// so a stale id never reaches a newer resource.
+// What one web view holds at the moment.
+struct ResourceUsage {
+    std::size_t count = 0;
+    std::uint64_t bytes = 0;
+};
+
+// How many resources one web view may hold at once. Pages hold a few icons
+// and pictures; a page that keeps creating without closing stops here instead
+// of growing the host without end.
+inline constexpr std::size_t k_max_resources_per_webview = 4096;
+
+// Resources handed to pages, by id, each credited to the web view that made
+// it. Ids count up from 1 and are never reused, so a stale id never reaches a
+// newer resource.
 class ResourceTable {
 public:
-    std::uint32_t add(std::unique_ptr<Resource> resource) {
-        auto id = m_next_id++;
-        m_resources.emplace(id, std::move(resource));
-        return id;
-    }
+    // Refused once the web view holds k_max_resources_per_webview.
+    Result<std::uint32_t> add(std::string_view webview_label, std::unique_ptr<Resource> resource);
 
     // The resource if it exists and is a T.
     template <class T>
     T* get(std::uint32_t id) const {
         auto it = m_resources.find(id);
-        return it == m_resources.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+        return it == m_resources.end() ? nullptr : dynamic_cast<T*>(it->second.resource.get());
     }
 
-    bool close(std::uint32_t id) { return m_resources.erase(id) > 0; }
+    bool close(std::uint32_t id);
     std::size_t size() const { return m_resources.size(); }
+    ResourceUsage usage(std::string_view webview_label) const;
 
 private:
-    std::map<std::uint32_t, std::unique_ptr<Resource>> m_resources;
+    struct Held {
+        std::string webview_label;
+        std::unique_ptr<Resource> resource;
+    };
+
+    std::map<std::uint32_t, Held> m_resources;
+    std::map<std::string, ResourceUsage, std::less<>> m_usage;
     std::uint32_t m_next_id = 1;
 };
 
