@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Writes the seed files of two fuzz targets, byte for byte the same on every
+run. png_corpus/: one small file per colour type, bit depth and feature the
+decoder has a path for, files whose header claims more than they hold, and
+the 32 x 32 icon. message_corpus/: probe lines in sequence, using the target's
+repeat marker (0x01, exponent, length, fragment) for extremes of nesting and
+size."""
+import base64
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SIGNATURE = b'\x89PNG\r\n\x1a\n'
+
+
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
+
+
+def png(width, height, depth, colour, rows, extra=b'', interlace=0):
+    header = struct.pack('>IIBBBBB', width, height, depth, colour, 0, 0, interlace)
+    raw = b''.join(b'\x00' + row for row in rows)
+    return (SIGNATURE + chunk(b'IHDR', header) + extra +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+def rows(width, height, bytes_per_pixel, seed):
+    return [bytes((x * 7 + y * 13 + seed) % 256 for x in range(width * bytes_per_pixel))
+            for y in range(height)]
+
+
+SEEDS = {
+    'rgba8': png(4, 3, 8, 6, rows(4, 3, 4, 1)),
+    'rgb8': png(3, 3, 8, 2, rows(3, 3, 3, 2)),
+    'grey8': png(5, 2, 8, 0, rows(5, 2, 1, 3)),
+    'grey-alpha8': png(2, 2, 8, 4, rows(2, 2, 2, 4)),
+    'rgba16': png(2, 2, 16, 6, rows(2, 2, 8, 5)),
+    'grey1': png(9, 2, 1, 0, [b'\xa5\x80', b'\x5a\x00']),
+    'palette4': png(4, 2, 4, 3, [b'\x01\x23', b'\x32\x10'],
+                    chunk(b'PLTE', bytes(range(12))) + chunk(b'tRNS', b'\x00\x80\xff')),
+    'rgb-trns': png(2, 1, 8, 2, rows(2, 1, 3, 6), chunk(b'tRNS', b'\x00\x01\x00\x02\x00\x03')),
+    'gamma-srgb': png(2, 2, 8, 6, rows(2, 2, 4, 7),
+                      chunk(b'gAMA', struct.pack('>I', 45455)) + chunk(b'sRGB', b'\x00')),
+    'interlaced': png(8, 8, 8, 6, [bytes(32)] * 8, interlace=1),
+    'claims-large': SIGNATURE + chunk(b'IHDR', struct.pack('>IIBBBBB', 4096, 4096, 8, 6, 0, 0, 0)) +
+                    chunk(b'IDAT', zlib.compress(b'\x00' * 100)) + chunk(b'IEND', b''),
+    'claims-one-over': SIGNATURE +
+                       chunk(b'IHDR', struct.pack('>IIBBBBB', 2049, 2048, 8, 6, 0, 0, 0)) +
+                       chunk(b'IDAT', b'') + chunk(b'IEND', b''),
+    'short-idat': png(16, 16, 8, 6, rows(16, 4, 4, 8)),
+}
+
+with open(os.path.join(HERE, '..', '..', 'native', 'icons', '32x32.png'), 'rb') as f:
+    SEEDS['icon32'] = f.read()
+
+
+def repeat(fragment, count):
+    """`count` copies of `fragment` as repeat markers, one per set bit."""
+    out = b''
+    for bit in range(21):
+        if count & (1 << bit):
+            out += bytes([1, bit, len(fragment)]) + fragment
+    return out
+
+
+def nested(levels):
+    return repeat(b'[', levels) + b'0' + repeat(b']', levels)
+
+
+def line(request, **raw):
+    """A JSON line; each keyword names a member whose raw text is given."""
+    text = __import__('json').dumps(request).encode()
+    for key, value in raw.items():
+        text = text[:-1] + (b', ' if request else b'') + b'"' + key.encode() + b'": ' + value + b'}'
+    return text
+
+
+EMIT = {'invoke': 'plugin:event|emit'}
+MESSAGES = {
+    'greet': [line({'invoke': 'greet', 'args': {'name': 'Pipe'}}),
+              line({'invoke': 'greet', 'bytes': 'AQID'})],
+    'depth-edges': [line(EMIT, args=b'{"event": "e", "payload": ' + nested(n - 2) + b'}')
+                    for n in (127, 128, 129)],
+    'depth-million': [line(EMIT, args=b'{"event": "e", "payload": ' + nested(1 << 20) + b'}'),
+                      line({'invoke': 'plugin:app|version'})],
+    'objects-deep': [line({'invoke': 'greet'},
+                          args=b'{"name": "x", "d": ' + repeat(b'{"a":', 200) + b'0' +
+                          repeat(b'}', 200) + b'}')],
+    'strings-with-brackets': [line({'invoke': 'greet'},
+                                   args=b'{"name": "' + repeat(b'[\\\"{', 1 << 12) + b'"}')],
+    'listen-emit': [line({'invoke': 'plugin:event|listen', 'args': {'event': 'e', 'handler': 1}}),
+                    line({'invoke': 'plugin:event|emit', 'args': {'event': 'e', 'payload': [1]}}),
+                    line({'invoke': 'plugin:event|emit_to',
+                          'args': {'target': 'main', 'event': 'e', 'payload': {'x': None}}}),
+                    line({'invoke': 'plugin:event|unlisten', 'args': {'event': 'e', 'id': 1}})],
+    'event-names': [line({'invoke': 'plugin:event|listen'},
+                         args=b'{"event": "' + repeat(b'n', n) + b'", "handler": 2}')
+                    for n in (256, 257, 1 << 16)],
+    'listeners-many': [line({'invoke': 'plugin:event|listen', 'args': {'event': 'e', 'handler': n}})
+                       for n in range(16)],
+    'image-rgba': [line({'invoke': 'plugin:image|new'},
+                        args=b'{"width": 64, "height": 16, "rgba": [0' + repeat(b',7', 4095) + b']}'),
+                   line({'invoke': 'plugin:image|rgba', 'args': {'rid': 1}}),
+                   line({'invoke': 'plugin:image|size', 'args': {'rid': 1}}),
+                   line({'invoke': 'plugin:resources|close', 'args': {'rid': 1}}),
+                   line({'invoke': 'plugin:image|rgba', 'args': {'rid': 1}})],
+    'image-png': [line({'invoke': 'plugin:image|from_bytes',
+                        'bytes': base64.b64encode(SEEDS['rgba8']).decode()}),
+                  line({'invoke': 'plugin:image|from_bytes',
+                        'bytes': base64.b64encode(SEEDS['claims-one-over']).decode()}),
+                  line({'invoke': 'plugin:image|from_bytes',
+                        'args': {'bytes': list(SEEDS['grey1'])}}),
+                  line({'invoke': 'plugin:image|rgba', 'args': {'rid': 1}})],
+    'long-text': [line({'invoke': 'greet'}, args=b'{"name": "' + repeat(b'a', 1 << 20) + b'"}'),
+                  line({'invoke': 'plugin:path|join'},
+                       args=b'{"paths": [' + repeat(b'"a",', 1 << 14) + b'"b"]}')],
+    'open-url': [line({'invoke': 'plugin:opener|open_url', 'args': {'url': 'http://\u0000nul/'}}),
+                 line({'invoke': 'plugin:opener|open_url', 'args': {'url': 'https://example.com/'}}),
+                 line({'invoke': 'plugin:opener|open_url', 'args': {'url': 'http://'}})],
+    'get-origin': [line({'get': 'http://main.localhost/'}), line({'origin': True}),
+                   line({'get': 'http://main.localhost/' + 'a' * 300})],
+    'not-lines': [b'', b'[]', b'{"invoke": 5}', b'{"cmd": "greet"}', b'\xff\xfe',
+                  repeat(b'[', 1 << 20)],
+}
+
+os.makedirs(os.path.join(HERE, 'png_corpus'), exist_ok=True)
+for name, data in SEEDS.items():
+    with open(os.path.join(HERE, 'png_corpus', name + '.png'), 'wb') as f:
+        f.write(data)
+os.makedirs(os.path.join(HERE, 'message_corpus'), exist_ok=True)
+for name, lines in MESSAGES.items():
+    with open(os.path.join(HERE, 'message_corpus', name), 'wb') as f:
+        f.write(b'\n'.join(lines))
