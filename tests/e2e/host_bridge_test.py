@@ -104,6 +104,8 @@ class HostBridgeTest(unittest.TestCase):
         self.assertEqual(main["buffer"], {"ok": {"kind": "bytes", "bytes": [7, 0, 9]}})
         self.assertEqual(main["json"],
                          {"ok": {"kind": "json", "value": {"list": [1, 2], "text": "x"}}})
+        self.assertEqual(main["rgba"],
+                         {"ok": {"uint8": True, "bytes": [0, 1, 127, 128, 194, 255, 10, 0]}})
 
     def test_every_call_answered_once(self):
         main = self.reports["main"]
