@@ -267,14 +267,30 @@ constexpr std::string_view command_name_of(const Entry& entry) {
     return entry.name;
 }
 
+// Whether `command` of `plugin` is listed and served. Returns without a
+// pointer: under GCC's sanitizers a pointer test against null is not a
+// constant expression, and the check must compile in every build.
+constexpr bool listed_as_served(std::string_view plugin, std::string_view command) {
+    for (const auto& entry : k_shell_commands) {
+        if (entry.plugin != plugin) {
+            continue;
+        }
+        for (const auto& name : entry.commands) {
+            if (name.name == command) {
+                return name.served == Served::yes;
+            }
+        }
+    }
+    return false;
+}
+
 // True when every name in `handled` (names, or entries with a `name`) is a
 // command of `plugin` marked as served; plug-ins check their handler tables
 // with it in a static_assert.
 template <typename Table>
 constexpr bool serves_only_listed(std::string_view plugin, const Table& handled) {
     for (const auto& entry : handled) {
-        const auto* listed = find_shell_command(plugin, command_name_of(entry));
-        if (listed == nullptr || listed->served != Served::yes) {
+        if (!listed_as_served(plugin, command_name_of(entry))) {
             return false;
         }
     }
