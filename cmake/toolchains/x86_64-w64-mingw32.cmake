@@ -35,9 +35,10 @@ endif()
 set(CMAKE_SYSROOT ${sysroot})
 
 # One self-contained executable: the C++ runtime and the thread library are
-# linked in, so nothing has to be shipped beside it.
+# linked in, so nothing has to be shipped beside it. The posix libstdc++ needs
+# winpthread in every program (lld finds archives wherever they are named).
 # -Wno-unused-command-line-argument: compile-only flags (-gcodeview) reach the link step too.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -static -Wno-unused-command-line-argument")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -static -lwinpthread -Wno-unused-command-line-argument")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld -static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-fuse-ld=lld -static")
 # Generated scripts need no C preprocessor (llvm-windres would look for one).

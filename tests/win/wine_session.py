@@ -1,0 +1,168 @@
+"""A throw-away Windows for one test: a fresh Wine prefix in a temporary
+folder, an Xvfb display of its own, and helpers to run programs in it and to
+read back what their windows show.
+
+    with WineSession() as wine:
+        program = wine.start(exe)
+        dialog = wine.read_window("Error")
+        wine.press("Return")
+        status = program.wait(30)
+
+Environment: WINDOW_TEXT_EXE, the helper that reads a window from inside Wine
+(built with the same toolchain as the program under test).
+"""
+
+import json
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
+WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
+
+# ctest's skip code: the test cannot run on this machine.
+SKIP = 77
+
+
+def have_wine():
+    return os.access(WINE, os.X_OK) and shutil.which("Xvfb") is not None
+
+
+class WineSession:
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="frelt-wine-")
+        self.prefix = os.path.join(self.root, "prefix")
+        self.xvfb = None
+        self.env = None
+
+    def __enter__(self):
+        try:
+            self._start_display()
+            self.env = dict(
+                os.environ,
+                WINEPREFIX=self.prefix,
+                WINEDEBUG="-all",
+                WINEARCH="win64",
+                DISPLAY=self.display,
+                # No Mono or Gecko installers, no menu entries on the host.
+                WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d",
+                HOME=self.root,
+                XDG_RUNTIME_DIR=self.root,
+            )
+            self._boot()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        if self.env is not None:
+            subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
+            subprocess.run([WINESERVER, "-w"], env=self.env, stderr=subprocess.DEVNULL)
+        if self.xvfb is not None:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(10)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def _start_display(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+
+    def _boot(self):
+        subprocess.run([WINE, "wineboot", "-i"], env=self.env, check=True, timeout=240,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Without a window manager Wine's windows must be unmanaged to get the
+        # keyboard focus and their decorations.
+        status, _, err = self.wine("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v",
+                                   "Managed", "/t", "REG_SZ", "/d", "N", "/f")
+        if status != 0:
+            raise RuntimeError("cannot set up the prefix: " + err)
+        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=120)
+
+    def _outputs(self):
+        # Files, not pipes: Wine's own background processes (the server, the
+        # desktop) inherit a program's standard streams and would hold a pipe
+        # open long after the program has ended.
+        self._runs = getattr(self, "_runs", 0) + 1
+        base = os.path.join(self.root, "run%d" % self._runs)
+        return open(base + ".out", "w+"), open(base + ".err", "w+")
+
+    def wine(self, *args, timeout=120):
+        """Runs a program to its end; returns (status, stdout, stderr)."""
+        return finish(self.start(*args), timeout)
+
+    def start(self, exe, *args):
+        """Starts a program; finish() waits for it and reads what it wrote."""
+        out, err = self._outputs()
+        process = subprocess.Popen([WINE, exe, *args], env=self.env, stdout=out, stderr=err,
+                                   stdin=subprocess.DEVNULL)
+        process.outputs = (out, err)
+        return process
+
+    def windows_path(self, unix_path):
+        return self.wine("winepath", "-w", unix_path)[1].strip()
+
+    def unix_path(self, windows_path):
+        return self.wine("winepath", "-u", windows_path)[1].strip()
+
+    def read_window(self, title, timeout_ms=60000):
+        """The window titled `title` as the helper sees it: its class, its
+        controls and the other visible top-level windows; None if it never
+        appears."""
+        helper = os.environ["WINDOW_TEXT_EXE"]
+        _, out, _ = self.wine(helper, title, str(timeout_ms), timeout=timeout_ms / 1000 + 60)
+        found = json.loads(out or '{"found": false}')
+        return found if found.get("found") else None
+
+    def x_window(self, title, timeout=30):
+        done = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                               "^%s$" % title], env=self.env, capture_output=True,
+                              text=True, timeout=timeout)
+        ids = done.stdout.split()
+        return ids[0] if ids else None
+
+    def press(self, key, title):
+        """Presses `key` in the window titled `title`, as a user would."""
+        window = self.x_window(title)
+        if window is None:
+            raise AssertionError("no window titled %r to press %s in" % (title, key))
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env, timeout=30)
+        subprocess.run(["xdotool", "key", key], env=self.env, check=True, timeout=30)
+
+    def screenshot(self, title, path):
+        """A PNG of the window titled `title` alone."""
+        window = self.x_window(title)
+        subprocess.run(["import", "-window", window, path], env=self.env, check=True,
+                       timeout=60)
+        return path
+
+
+def finish(process, timeout=60):
+    """Waits for a program of WineSession.start; returns (status, stdout, stderr)."""
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.send_signal(signal.SIGKILL)
+        process.wait()
+        raise AssertionError("%s did not end within %d s" % (process.args, timeout))
+    texts = []
+    for stream in process.outputs:
+        stream.seek(0)
+        texts.append(stream.read())
+        stream.close()
+    return process.returncode, texts[0], texts[1]
