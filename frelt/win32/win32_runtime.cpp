@@ -7,6 +7,7 @@
 #include "known_folders.hpp"
 #include "missing_runtime_dialog.hpp"
 #include "monitors.hpp"
+#include "profile_folder.hpp"
 #include "shell_open.hpp"
 #include "window_icon.hpp"
 
@@ -156,11 +157,7 @@ Result<void> Win32Runtime::create_window(const WindowConfig& config, std::string
     spec.config = &window->config();
     spec.start_url = std::string(url);
     spec.init_scripts = m_host->init_scripts(config.label);
-    if (config.data_directory) {
-        spec.data_directory = std::filesystem::path(platform::widen(*config.data_directory));
-    } else {
-        spec.data_directory = base_directory(BaseDirectory::app_local_data);
-    }
+    spec.data_directory = webview_profile_folder(config, m_host->context().config.identifier);
     auto webview = host.value()->create(*m_host, spec);
     if (!webview) {
         window.reset();
