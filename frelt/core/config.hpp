@@ -18,8 +18,8 @@ struct AssetProtocolConfig {
     bool operator==(const AssetProtocolConfig&) const = default;
 };
 
-// How the page reaches the host: directly, or through an isolation frame.
-enum class BridgePattern { brownfield, isolation };
+// How the page reaches the host: directly (the only way this shell offers).
+enum class BridgePattern { brownfield };
 
 struct SecurityConfig {
     std::optional<std::string> csp;

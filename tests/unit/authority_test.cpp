@@ -69,8 +69,8 @@ TEST(ShellCommands, DefaultGrantsPerPluginAddUpToTheNinety) {
              {"opener", "open_url", frelt::Grant::by_default},
              {"webview", "internal_toggle_devtools", frelt::Grant::by_default},
          }) {
-        const auto* listed = frelt::find_shell_command(plugin, command);
-        ASSERT_NE(listed, nullptr) << plugin << "|" << command;
+        auto listed = frelt::find_shell_command(plugin, command);
+        ASSERT_TRUE(listed) << plugin << "|" << command;
         EXPECT_EQ(listed->grant, grant) << plugin << "|" << command;
     }
 }

@@ -75,7 +75,9 @@ TEST_F(ConfigFile, ErrorsNameTheField) {
          "app.globalApi: expected true or false"},
         {with(R"("app")", R"("plugins": [], "app")"), "plugins: expected an object"},
         {with(R"("app": {)", R"("app": {"security": {"pattern": "open"}, )"),
-         "app.security.pattern: expected \"brownfield\" or \"isolation\""},
+         "app.security.pattern: expected \"brownfield\""},
+        {with(R"("app": {)", R"("app": {"security": {"pattern": "isolation"}, )"),
+         "app.security.pattern: \"isolation\" is not supported: the shell has no isolation frame"},
     };
     for (const auto& c : cases) {
         auto path = write(c.text);

@@ -83,7 +83,7 @@ TEST(ShellCommands, TheGeneratedAuthorityAdmitsOnlyListedCommands) {
         name.remove_prefix(frelt::k_plugin_prefix.size());
         auto bar = name.find('|');
         ASSERT_NE(bar, std::string_view::npos) << row.command;
-        EXPECT_NE(frelt::find_shell_command(name.substr(0, bar), name.substr(bar + 1)), nullptr)
+        EXPECT_TRUE(frelt::find_shell_command(name.substr(0, bar), name.substr(bar + 1)))
             << row.command;
     }
 }

@@ -6,6 +6,7 @@
 // against it when compiled, and tests hold the authority, the handlers and the
 // page-side API to it.
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -244,19 +245,22 @@ inline constexpr PluginCommandNames k_shell_commands[] = {
     {"opener", command_names::k_opener_commands},
 };
 
-// The entry for "plugin:<plugin>|<command>", or nullptr.
-constexpr const CommandName* find_shell_command(std::string_view plugin, std::string_view command) {
+// The entry for "plugin:<plugin>|<command>", if the list has it. (A value,
+// not a pointer: compilers refuse pointer tests in constant expressions under
+// the sanitizers.)
+constexpr std::optional<CommandName> find_shell_command(std::string_view plugin,
+                                                        std::string_view command) {
     for (const auto& entry : k_shell_commands) {
         if (entry.plugin != plugin) {
             continue;
         }
         for (const auto& name : entry.commands) {
             if (name.name == command) {
-                return &name;
+                return name;
             }
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 constexpr std::string_view command_name_of(std::string_view name) {
@@ -267,30 +271,14 @@ constexpr std::string_view command_name_of(const Entry& entry) {
     return entry.name;
 }
 
-// Whether `command` of `plugin` is listed and served. Returns without a
-// pointer: under GCC's sanitizers a pointer test against null is not a
-// constant expression, and the check must compile in every build.
-constexpr bool listed_as_served(std::string_view plugin, std::string_view command) {
-    for (const auto& entry : k_shell_commands) {
-        if (entry.plugin != plugin) {
-            continue;
-        }
-        for (const auto& name : entry.commands) {
-            if (name.name == command) {
-                return name.served == Served::yes;
-            }
-        }
-    }
-    return false;
-}
-
 // True when every name in `handled` (names, or entries with a `name`) is a
 // command of `plugin` marked as served; plug-ins check their handler tables
 // with it in a static_assert.
 template <typename Table>
 constexpr bool serves_only_listed(std::string_view plugin, const Table& handled) {
     for (const auto& entry : handled) {
-        if (!listed_as_served(plugin, command_name_of(entry))) {
+        auto listed = find_shell_command(plugin, command_name_of(entry));
+        if (!listed || listed->served != Served::yes) {
             return false;
         }
     }

@@ -159,10 +159,7 @@ frelt::Context generate_context() {
         << cpp(security.asset_protocol.enabled) << ";\n";
     out << "    config.app.security.asset_protocol.scope = " << cpp(security.asset_protocol.scope)
         << ";\n";
-    out << "    config.app.security.pattern = "
-        << (security.pattern == BridgePattern::brownfield ? "frelt::BridgePattern::brownfield"
-                                                          : "frelt::BridgePattern::isolation")
-        << ";\n";
+    out << "    config.app.security.pattern = frelt::BridgePattern::brownfield;\n";
     out << "    config.app.security.capabilities = " << cpp(security.capabilities) << ";\n";
     for (const auto& [name, value] : security.headers) {
         out << "    config.app.security.headers.emplace_back(" << cpp(name) << ", " << cpp(value)

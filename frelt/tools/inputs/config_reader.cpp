@@ -151,12 +151,15 @@ void read_security(ObjectReader& parent, SecurityConfig& security) {
             reader.fail(*error);
         }
     }
+    // Pages always talk to the host directly. Accepting "isolation" would
+    // promise a frame between the two that nothing builds.
     std::string pattern = "brownfield";
     reader.string("pattern", pattern);
     if (pattern == "isolation") {
-        security.pattern = BridgePattern::isolation;
+        reader.fail(reader.path("pattern"),
+                    "\"isolation\" is not supported: the shell has no isolation frame");
     } else if (pattern != "brownfield") {
-        reader.fail(reader.path("pattern"), "expected \"brownfield\" or \"isolation\"");
+        reader.fail(reader.path("pattern"), "expected \"brownfield\"");
     }
     reader.strings("capabilities", security.capabilities);
     if (const auto* headers = reader.get("headers", false)) {
