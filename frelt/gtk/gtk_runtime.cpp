@@ -106,7 +106,11 @@ Result<void> GtkRuntime::create_window(const WindowConfig& config, std::string_v
         return Error{"cannot serve the app-local origin: " + m_server.error().message};
     }
     if (!m_web_context) {
-        m_web_context = make_web_context(m_host->context().config.identifier);
+        auto context = make_web_context(m_host->context().config.identifier);
+        if (!context) {
+            return context.error();
+        }
+        m_web_context = std::move(*context);
     }
     m_windows.push_back(
         std::make_unique<GtkWebviewWindow>(*this, *m_host, config, m_web_context.get()));

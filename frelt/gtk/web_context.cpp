@@ -1,5 +1,9 @@
 #include "web_context.hpp"
 
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
 #include <iostream>
 #include <string>
 
@@ -43,9 +47,46 @@ bool sandbox_can_start(std::string& why) {
     return true;
 }
 
+// The web process and its sandbox make and bind folders below the user's base
+// folders. One that lies below a regular file (or is one) ends the web
+// process before it starts, which would abort the whole program.
+Result<void> check_base_folders() {
+    struct Folder {
+        const char* variable;
+        const char* path;
+    };
+    const std::array<Folder, 4> folders{{
+        {"XDG_CACHE_HOME", g_get_user_cache_dir()},
+        {"XDG_DATA_HOME", g_get_user_data_dir()},
+        {"XDG_CONFIG_HOME", g_get_user_config_dir()},
+        {"XDG_RUNTIME_DIR", g_get_user_runtime_dir()},
+    }};
+    for (const auto& folder : folders) {
+        struct stat info {};
+        if (stat(folder.path, &info) == 0) {
+            if (S_ISDIR(info.st_mode)) {
+                continue;
+            }
+            return Error{std::string("the folder `") + folder.path + "` (" + folder.variable +
+                         ") cannot be used: it is not a folder"};
+        }
+        // A folder that does not exist yet is made when it is needed; one
+        // below a file never can be.
+        const int failure = errno;
+        if (failure != ENOENT) {
+            return Error{std::string("the folder `") + folder.path + "` (" + folder.variable +
+                         ") cannot be used: " + g_strerror(failure)};
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
-GObjectPtr<WebKitWebContext> make_web_context(std::string_view identifier) {
+Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifier) {
+    if (auto usable = check_base_folders(); !usable) {
+        return usable.error();
+    }
     std::string name(identifier);
     auto data_dir = GCharPtr::adopt(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
     auto cache_dir =

@@ -169,6 +169,24 @@ class WindowTest(DesktopTestCase):
         self.assertIn("without a sandbox", open(run.stderr_path).read())
         self.assertEqual(run.close_with_keyboard(), 0)
 
+    def test_a_base_folder_below_a_file_ends_with_a_message_and_101(self):
+        blocker = os.path.join(self.desk.root, "a-file")
+        with open(blocker, "w") as f:
+            f.write("not a folder")
+        cases = [(variable, os.path.join(blocker, "sub")) for variable in
+                 ("XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR")]
+        cases.append(("XDG_CACHE_HOME", blocker))
+        for variable, folder in cases:
+            with self.subTest(variable=variable, folder=folder):
+                err = os.path.join(self.desk.root, f"bad-folder-{time.monotonic_ns()}.err")
+                process = self.desk.spawn([VORLE], stderr=err, extra_env={variable: folder})
+                status = process.wait(timeout=30)
+                text = open(err).read()
+                self.assertEqual(status, 101, text[-2000:])
+                self.assertIn("Failed to setup app: ", text)
+                self.assertIn(f"`{folder}` ({variable})", text)
+                self.assertEqual(self.desk.windows_named("vorle"), [])
+
     def test_two_instances_side_by_side(self):
         first = self.start()
         second = self.start(count=2)
