@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+#include "reveal.hpp"
 #include "web_context.hpp"
 
 namespace frelt::gtk {
@@ -44,24 +45,6 @@ Result<void> spawn_with(std::string_view program, std::string_view argument) {
         return Error{"cannot start " + program_text + ": " + message_of(error)};
     }
     return {};
-}
-
-Result<void> launch_default(const std::string& uri) {
-    GErrorPtr error;
-    if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, error.out()) == FALSE) {
-        return Error{"cannot open " + uri + ": " + message_of(error)};
-    }
-    return {};
-}
-
-Result<std::string> file_uri(const std::filesystem::path& path) {
-    auto absolute = std::filesystem::absolute(path);
-    GErrorPtr error;
-    auto uri = GCharPtr::adopt(g_filename_to_uri(absolute.c_str(), nullptr, error.out()));
-    if (!uri) {
-        return Error{"cannot make an address of " + path.string() + ": " + message_of(error)};
-    }
-    return std::string(uri.get());
 }
 
 }  // namespace
@@ -266,7 +249,7 @@ Result<void> GtkRuntime::open_url(std::string_view url, std::optional<std::strin
     if (with) {
         return spawn_with(*with, url);
     }
-    return launch_default(std::string(url));
+    return m_launcher.open_default(std::string(url));
 }
 
 Result<void> GtkRuntime::open_path(const std::filesystem::path& path,
@@ -274,48 +257,15 @@ Result<void> GtkRuntime::open_path(const std::filesystem::path& path,
     if (with) {
         return spawn_with(*with, path.string());
     }
-    auto uri = file_uri(path);
+    auto uri = file_uri(std::filesystem::absolute(path));
     if (!uri) {
         return uri.error();
     }
-    return launch_default(*uri);
+    return m_launcher.open_default(*uri);
 }
 
 Result<void> GtkRuntime::reveal_items(std::span<const std::filesystem::path> paths) {
-    if (paths.empty()) {
-        return {};
-    }
-    // The file manager shows the items selected in their folder; without one
-    // on the session bus, the first item's folder is opened instead.
-    GVariantBuilder uris;
-    g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
-    for (const auto& path : paths) {
-        auto uri = file_uri(path);
-        if (!uri) {
-            g_variant_builder_clear(&uris);
-            return uri.error();
-        }
-        g_variant_builder_add(&uris, "s", uri->c_str());
-    }
-    GErrorPtr error;
-    auto bus =
-        GObjectPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-    if (bus) {
-        auto result = GVariantRef::adopt(g_dbus_connection_call_sync(
-            bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-            "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &uris, ""), nullptr,
-            G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, error.out()));
-        if (result) {
-            return {};
-        }
-    } else {
-        g_variant_builder_clear(&uris);
-    }
-    auto folder = file_uri(std::filesystem::absolute(paths.front()).parent_path());
-    if (!folder) {
-        return folder.error();
-    }
-    return launch_default(*folder);
+    return reveal_in_folders(paths, m_launcher);
 }
 
 }  // namespace frelt::gtk

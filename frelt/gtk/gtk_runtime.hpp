@@ -8,6 +8,7 @@
 
 #include "../core/host.hpp"
 #include "../core/runtime.hpp"
+#include "desktop_launcher.hpp"
 #include "glib_handles.hpp"
 #include "gtk_window.hpp"
 #include "loopback_server.hpp"
@@ -47,6 +48,7 @@ private:
     static gboolean on_release_closed(gpointer self);
 
     Host* m_host = nullptr;
+    DesktopLauncher m_launcher = system_launcher();
     GMainLoopRef m_loop;
     int m_exit_code = 0;
     Result<std::unique_ptr<LoopbackServer>> m_server{Error{"the event loop has not started"}};

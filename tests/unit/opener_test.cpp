@@ -114,6 +114,13 @@ TEST(Opener, RevealTakesAListAndOpenPathIsRefused) {
               "\"/tmp/a\", expected a sequence");
     EXPECT_EQ(app.call("plugin:opener|reveal_item_in_dir", Json{{"paths", Json::array()}}).error(),
               "opener: no path to reveal");
+    for (const std::string relative : {"evil.html", "./evil.html", "../x", "a/b", "~/x"}) {
+        EXPECT_EQ(
+            app.call("plugin:opener|reveal_item_in_dir", Json{{"paths", {"/tmp/a", relative}}})
+                .error(),
+            "opener: `" + relative + "` is not an absolute path and cannot be revealed");
+    }
+    EXPECT_EQ(app.runtime.revealed.size(), 1U) << "a list with a relative path reveals nothing";
     EXPECT_EQ(app.call("plugin:opener|open_path", Json{{"path", "/tmp"}}).error(),
               "Command plugin:opener|open_path not allowed by ACL");
     EXPECT_TRUE(app.runtime.opened_paths.empty());

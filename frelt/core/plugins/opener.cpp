@@ -128,6 +128,11 @@ constexpr std::array<PluginCommand, 3> k_commands{{
              if (path.empty()) {
                  return failure("opener: an empty path cannot be revealed");
              }
+             // Relative to what the page cannot know: the host's working folder.
+             if (!std::filesystem::path(path).is_absolute()) {
+                 return failure("opener: `" + path +
+                                "` is not an absolute path and cannot be revealed");
+             }
              items.emplace_back(path);
          }
          return launched(c.env.runtime().reveal_items(items));
