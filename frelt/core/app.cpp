@@ -91,7 +91,22 @@ void App::on_drag(std::string_view window_label, const DragEvent& drag) {
     emit(drag_event_name(drag.kind), drag_event_payload(drag), window_label);
 }
 
+CrashVerdict App::on_content_crashed(std::string_view webview_label, std::string_view reason) {
+    auto verdict = m_crashes.on_crash(webview_label, CrashRecovery::Clock::now());
+    // Said whatever the log settings: otherwise a user sees a page start over
+    // (or an error page) with no word why.
+    const bool reloads = verdict.action == CrashVerdict::Action::reload;
+    write_standard_error_line("frelt: ", {},
+                              "the web content of `" + std::string(webview_label) + "` ended (" +
+                                  std::string(reason) + "); " +
+                                  (reloads ? "reloading the page"
+                                           : "it ended again right after each reload, so an "
+                                             "error page is shown instead"));
+    return verdict;
+}
+
 void App::on_window_closed(std::string_view window_label) {
+    m_crashes.forget(window_label);
     // Nothing can refuse the exit request raised when the last window is gone.
     auto windows = m_runtime.windows();
     bool others = std::ranges::any_of(

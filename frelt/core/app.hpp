@@ -32,6 +32,8 @@ public:
     NavigationVerdict on_navigation(std::string_view webview_label, std::string_view url) override;
     void on_page_load(std::string_view webview_label) override;
     void on_drag(std::string_view window_label, const DragEvent& drag) override;
+    CrashVerdict on_content_crashed(std::string_view webview_label,
+                                    std::string_view reason) override;
     void on_window_closed(std::string_view window_label) override;
 
     // Opens a window of the configuration: refused when a window of the same
@@ -51,6 +53,7 @@ private:
     Runtime& m_runtime;
     Logger m_log;
     EventBus m_events;
+    CrashRecovery m_crashes;
     ResourceTable m_resources;
     PluginEnv m_env;
 };

@@ -7,6 +7,7 @@
 
 #include "bridge/invoke.hpp"
 #include "context.hpp"
+#include "crash_recovery.hpp"
 #include "drag_event.hpp"
 #include "http_response.hpp"
 
@@ -64,6 +65,12 @@ public:
     // Something is dragged over, dropped on or taken off a window's web view.
     // The backend keeps the drop from the web view itself.
     virtual void on_drag(std::string_view window_label, const DragEvent& drag) = 0;
+
+    // The content process of a web view ended without being asked to (a crash,
+    // the system's memory limit; `reason` says which). The backend reloads the
+    // page or shows the error page, as answered.
+    virtual CrashVerdict on_content_crashed(std::string_view webview_label,
+                                            std::string_view reason) = 0;
 
     // A window is gone (closed by the user or destroyed by the system). The
     // backend may still list it in Runtime::windows() during this call.

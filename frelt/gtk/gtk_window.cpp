@@ -123,6 +123,8 @@ GtkWebviewWindow::GtkWebviewWindow(GtkRuntime& runtime, Host& host, const Window
     m_bridge->attach(m_view);
     m_policy_signal = connect_signal(m_view, "decide-policy",
                                      G_CALLBACK(&GtkWebviewWindow::on_decide_policy), this);
+    m_crash_signal = connect_signal(m_view, "web-process-terminated",
+                                    G_CALLBACK(&GtkWebviewWindow::on_web_process_terminated), this);
     if (config.drag_drop_enabled) {
         m_drops = std::make_unique<DropHandler>(host, view_widget, m_label);
     }
@@ -142,6 +144,7 @@ GtkWebviewWindow::~GtkWebviewWindow() {
     // Calls still waiting are answered (with an error) while the view exists.
     m_drops.reset();
     m_policy_signal.reset();
+    m_crash_signal.reset();
     m_bridge.reset();
     if (m_destroy_signal) {
         m_destroy_signal.reset();
@@ -182,6 +185,27 @@ gboolean GtkWebviewWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolic
         return TRUE;
     }
     return FALSE;
+}
+
+void GtkWebviewWindow::on_web_process_terminated(WebKitWebView* view,
+                                                 WebKitWebProcessTerminationReason reason,
+                                                 gpointer self) {
+    auto& window = *static_cast<GtkWebviewWindow*>(self);
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+        return;  // asked for, not a crash
+    }
+    const char* why =
+        reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "over its memory limit" : "crashed";
+    // Until the page is loaded again the view shows its last frame, frozen.
+    auto verdict = window.m_host.on_content_crashed(window.m_label, why);
+    switch (verdict.action) {
+        case CrashVerdict::Action::reload:
+            webkit_web_view_reload(view);
+            break;
+        case CrashVerdict::Action::show_error_page:
+            webkit_web_view_load_html(view, verdict.error_page.c_str(), nullptr);
+            break;
+    }
 }
 
 WindowState GtkWebviewWindow::state() const {

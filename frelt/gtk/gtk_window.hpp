@@ -38,6 +38,8 @@ private:
     static void on_destroy(GtkWidget* widget, gpointer self);
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
+    static void on_web_process_terminated(WebKitWebView* view,
+                                          WebKitWebProcessTerminationReason reason, gpointer self);
 
     GtkRuntime& m_runtime;
     Host& m_host;
@@ -50,6 +52,7 @@ private:
     GObjectPtr<WebKitWebView> m_view_ref;
     WebKitWebView* m_view = nullptr;
     SignalConnection m_policy_signal;
+    SignalConnection m_crash_signal;
     std::unique_ptr<DropHandler> m_drops;
     // Connected until the toplevel is destroyed, by GTK or by this object.
     SignalConnection m_destroy_signal;

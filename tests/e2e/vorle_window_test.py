@@ -1,7 +1,10 @@
 """The real vorle executable in a real window: size, title, pipes, clearing,
 sound and closing, driven with the mouse and keyboard as a person would."""
 
+import http.client
 import os
+import signal
+import socket
 import subprocess
 import sys
 import time
@@ -28,6 +31,54 @@ def grey_rows(width, height, data):
         rows.append(sum(1 for x in range(0, len(row), 3)
                         if is_grey(row[x], row[x + 1], row[x + 2])))
     return rows
+
+
+def descendants(pid):
+    """Every process below pid, the sandbox's included."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            children.setdefault(int(fields[1]), []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+def web_processes(pid):
+    def name(process):
+        try:
+            with open(f"/proc/{process}/comm") as f:
+                return f.read().strip()
+        except OSError:
+            return ""
+    return [p for p in descendants(pid) if name(p).startswith("WebKitWebProces")]
+
+
+def listening_ports(pid):
+    """The TCP ports a process listens on, from its socket descriptors."""
+    inodes = set()
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            target = os.readlink(f"/proc/{pid}/fd/{fd}")
+        except OSError:
+            continue
+        if target.startswith("socket:["):
+            inodes.add(target[8:-1])
+    ports = []
+    with open("/proc/net/tcp") as f:
+        for line in f.readlines()[1:]:
+            fields = line.split()
+            if fields[3] == "0A" and fields[9] in inodes:
+                ports.append(int(fields[1].split(":")[1], 16))
+    return ports
 
 
 class VorleRun:
@@ -65,6 +116,24 @@ class VorleRun:
         self.desk.xdotool("mousemove", "--window", self.window, x, y, "mousedown", "3")
         time.sleep(0.1)
         self.desk.xdotool("mouseup", "3")
+
+    def stderr(self):
+        with open(self.stderr_path) as f:
+            return f.read()
+
+    def kill_web_process(self, timeout=20):
+        """Kills the page's content process the hard way; returns its id."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = web_processes(self.process.pid)
+            if found:
+                os.kill(found[0], signal.SIGKILL)
+                return found[0]
+            time.sleep(0.05)
+        raise AssertionError("no web content process; stderr: " + self.stderr()[-2000:])
+
+    def has_pipe(self):
+        return sum(grey_rows(*self.pixels())) > 500
 
     def stop(self):
         """Ends the program if a failed test left it running."""
@@ -198,6 +267,105 @@ class WindowTest(DesktopTestCase):
         self.assertEqual(second.close_with_keyboard(), 0)
         self.assertIsNone(first.process.poll(), "closing one instance ended the other")
         self.assertEqual(first.close_with_keyboard(), 0)
+
+
+class RecoveryTest(DesktopTestCase):
+    """A crashed page and a flooded origin: the window comes back to work."""
+
+    def click_until_pipe(self, run, what, timeout=20):
+        """Clicks once a second until a pipe shows: a page loaded from scratch
+        may take a moment before its world takes clicks."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            run.click(400, 150)
+            for _ in range(5):
+                time.sleep(0.2)
+                if run.has_pipe():
+                    return
+        raise AssertionError(what + "; stderr: " + run.stderr()[-2000:])
+
+    def crash_and_wait_for_reload(self, run):
+        """With a pipe on the page, kills its content process; returns once
+        the page is back from scratch (white again)."""
+        self.click_until_pipe(run, "no pipe before the crash")
+        killed = run.kill_web_process()
+        run.wait_until(lambda: "reloading the page" in run.stderr(),
+                       "the crash was not reported")
+        run.wait_until(run.is_white, "the page did not come back")
+        self.assertNotIn(killed, web_processes(run.process.pid))
+
+    def test_a_crashed_page_is_reloaded(self):
+        run = self.start()
+        self.crash_and_wait_for_reload(run)
+        self.click_until_pipe(run, "a click after the crash dropped no pipe")
+        self.assertEqual(run.close_with_keyboard(), 0)
+
+    def test_a_page_that_crashes_again_at_once_gets_an_error_page(self):
+        run = self.start()
+        for crash in range(4):
+            # Killed once the process is up (WebKit itself aborts when its
+            # helper dies during the launch), still well inside the page's start.
+            run.wait_until(lambda: web_processes(run.process.pid), "no content process")
+            time.sleep(1.0)
+            run.kill_web_process()
+            run.wait_until(lambda: run.stderr().count("frelt: the web content") > crash,
+                           "the crash was not reported")
+        text = run.stderr()
+        self.assertEqual(text.count("reloading the page"), 3, text[-2000:])
+        self.assertIn("error page is shown", text)
+        # The error page stays and says so; nothing is reloaded any more.
+        def shows_text():
+            width, height, data = run.pixels()
+            return any(value < 100 for value in data)
+        run.wait_until(shows_text, "no error page is shown")
+        time.sleep(2)
+        self.assertEqual(run.stderr().count("reloading the page"), 3)
+        self.assertIsNone(run.process.poll(), "the program ended")
+        self.assertEqual(run.close_with_keyboard(), 0)
+
+    def test_the_origin_keeps_serving_through_a_flood_of_idle_connections(self):
+        run = self.start()
+        ports = listening_ports(run.process.pid)
+        self.assertEqual(len(ports), 1, ports)
+        port = ports[0]
+        flood = []
+        try:
+            # A moderate flood, well below the connection cap: the page loads
+            # all its files again (after a crash) while it lasts.
+            for _ in range(60):
+                client = socket.create_connection(("127.0.0.1", port), timeout=5)
+                client.sendall(b"GET / HTTP/1.1\r\nHost: ")
+                flood.append(client)
+            self.crash_and_wait_for_reload(run)
+            self.click_until_pipe(run, "no pipe after a reload during the flood")
+            # Far beyond the cap: the connections past it are turned away at once.
+            turned_away = 0
+            for _ in range(300):
+                client = socket.create_connection(("127.0.0.1", port), timeout=5)
+                client.sendall(b"GET / HTTP/1.1\r\nHost: ")
+                flood.append(client)
+            for client in flood[-100:]:
+                client.settimeout(2)
+                try:
+                    answer = client.recv(100)
+                    # Closed at once, or told so first.
+                    turned_away += answer == b"" or answer.startswith(b"HTTP/1.1 503")
+                except ConnectionResetError:
+                    turned_away += 1
+                except socket.timeout:
+                    pass
+            self.assertGreater(turned_away, 0, "no connection beyond the cap was refused")
+        finally:
+            for client in flood:
+                client.close()
+        # The flood has ended: a plain request is answered within a second.
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=1)
+        connection.request("GET", "/", headers={"Host": f"127.0.0.1:{port}"})
+        response = connection.getresponse()
+        self.assertEqual(response.status, 200)
+        self.assertIn(b"<!DOCTYPE html>", response.read())
+        connection.close()
+        self.assertEqual(run.close_with_keyboard(), 0)
 
 
 class SoundTest(DesktopTestCase):
