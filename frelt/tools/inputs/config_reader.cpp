@@ -112,7 +112,7 @@ private:
     std::optional<Error> m_error;
 };
 
-// Three or more dot-separated labels of letters, digits and '-'.
+// Two or more dot-separated labels of letters, digits and '-'.
 bool valid_identifier(std::string_view id) {
     int labels = 0;
     std::size_t start = 0;
