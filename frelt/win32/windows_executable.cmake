@@ -8,6 +8,8 @@
 # The two merges give the section order code, read-only data, writable data,
 # exception data, the package marker, resources, relocations: lld would
 # otherwise give the build id and the thread-local data sections of their own.
+set(FRELT_WIN32_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
+
 function(frelt_windows_executable target)
   get_target_property(name ${target} OUTPUT_NAME)
   if(NOT name)
@@ -40,7 +42,7 @@ function(frelt_windows_resources target)
   cmake_parse_arguments(ARG "" "CONFIG;ICON" "" ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
   add_custom_command(
-    OUTPUT ${out}/resources.rc ${out}/app.manifest ${out}/app.ico
+    OUTPUT ${out}/resources.rc ${out}/app.manifest ${out}/app.ico ${out}/product.json
     COMMAND frelt-gen windows-resources --config ${ARG_CONFIG} --icon ${ARG_ICON} --out ${out}
     DEPENDS frelt-gen ${ARG_CONFIG} ${ARG_ICON}
     COMMENT "Generating the Windows resources of ${target}"
@@ -48,4 +50,26 @@ function(frelt_windows_resources target)
   set_source_files_properties(${out}/resources.rc PROPERTIES
     OBJECT_DEPENDS "${out}/app.manifest;${out}/app.ico")
   target_sources(${target} PRIVATE ${out}/resources.rc)
+  # For the installer: the icon file and the product's name, version and maker.
+  set_target_properties(${target} PROPERTIES FRELT_RESOURCES_DIR ${out})
+endfunction()
+
+# frelt_windows_installer(<target> TEMPLATE <wxs.in> OUTPUT <msi>)
+#
+# A Windows Installer package of <target> made with msitools' wixl. The
+# template's @msi_...@ fields are filled at build time from the product file of
+# frelt_windows_resources, so name, version and maker have one source.
+function(frelt_windows_installer target)
+  cmake_parse_arguments(ARG "" "TEMPLATE;OUTPUT" "" ${ARGN})
+  get_target_property(resources ${target} FRELT_RESOURCES_DIR)
+  find_program(FRELT_WIXL wixl REQUIRED)
+  add_custom_command(
+    OUTPUT ${ARG_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${ARG_TEMPLATE} -DPRODUCT=${resources}/product.json
+      -DICON=${resources}/app.ico -DEXECUTABLE=$<TARGET_FILE:${target}> -DWIXL=${FRELT_WIXL}
+      -DOUTPUT=${ARG_OUTPUT} -P ${FRELT_WIN32_DIR}/make_installer.cmake
+    DEPENDS ${target} ${ARG_TEMPLATE} ${resources}/product.json ${resources}/app.ico
+      ${FRELT_WIN32_DIR}/make_installer.cmake
+    COMMENT "Packing ${target} into ${ARG_OUTPUT}"
+    VERBATIM)
 endfunction()

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "../../core/json.hpp"
 #include "../inputs/text_file.hpp"
 #include "windows_resources.hpp"
 
@@ -166,6 +167,12 @@ Result<WindowsResources> emit_windows_resources(const AppDescription& app,
        << "  BLOCK \"VarFileInfo\"\n  BEGIN\n    VALUE \"Translation\", 0x0, 0x4B0\n  END\n"
        << "END\n";
     out.script = rc.str();
+    out.product = Json{{"name", product},
+                       {"version", text_version},
+                       {"maker", maker_name(app.config)},
+                       {"identifier", app.config.identifier}}
+                      .dump(2) +
+                  "\n";
     return out;
 }
 

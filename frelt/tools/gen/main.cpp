@@ -170,6 +170,7 @@ Result<void> generate_windows_resources(const Arguments& args) {
     fs::path dir(*out);
     for (auto result : {write_file_if_changed(dir / manifest_file_name, resources->manifest),
                         write_file_if_changed(dir / icon_file_name, resources->icon),
+                        write_file_if_changed(dir / product_file_name, resources->product),
                         write_file_if_changed(dir / "resources.rc", resources->script)}) {
         if (!result) {
             return result;

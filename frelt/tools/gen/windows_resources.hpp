@@ -15,10 +15,13 @@ struct WindowsResources {
     std::string script;    // resources.rc
     std::string manifest;  // app.manifest, byte for byte as it is embedded
     std::string icon;      // app.ico: one 256 x 256 PNG image
+    // product.json: name, version, maker and identifier, for the installer.
+    std::string product;
 };
 
 inline constexpr std::string_view icon_file_name = "app.ico";
 inline constexpr std::string_view manifest_file_name = "app.manifest";
+inline constexpr std::string_view product_file_name = "product.json";
 
 // The application manifest: one line, elements two spaces apart with one space
 // around the root, binding version 6 of the common controls and nothing else.
