@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../../core/result.hpp"
+#include "com_ptr.hpp"
+#include "environment.hpp"
+#include "loader.hpp"
+
+namespace frelt::win32::webview2 {
+
+using EnvironmentRef = ComPtr<ICoreWebView2Environment>;
+
+// One runtime environment per profile folder, created on first use with the
+// browser arguments and shared by every web view of that folder. The runtime
+// allows one environment per folder and process; a second one with other
+// options would fail.
+class EnvironmentCache {
+public:
+    using Ready = std::function<void(Result<EnvironmentRef>)>;
+
+    EnvironmentCache(CreateEnvironmentWithOptions create, std::wstring browser_arguments);
+    EnvironmentCache(const EnvironmentCache&) = delete;
+    EnvironmentCache& operator=(const EnvironmentCache&) = delete;
+
+    // Calls `ready` once, on the user-interface thread, with the folder's
+    // environment; at once when it exists already. No folder: the runtime's
+    // own default place.
+    void obtain(const std::optional<std::filesystem::path>& folder, Ready ready);
+
+private:
+    struct Slot {
+        EnvironmentRef environment;
+        std::vector<Ready> waiting;
+    };
+
+    void settle(const std::wstring& key, const std::shared_ptr<Slot>& slot, HRESULT result,
+                ICoreWebView2Environment* environment);
+
+    CreateEnvironmentWithOptions m_create;
+    std::wstring m_browser_arguments;
+    std::map<std::wstring, std::shared_ptr<Slot>> m_slots;
+    // Lets the runtime's late answers find out that the cache is gone.
+    std::shared_ptr<EnvironmentCache*> m_self;
+};
+
+}  // namespace frelt::win32::webview2

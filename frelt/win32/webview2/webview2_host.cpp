@@ -1,0 +1,69 @@
+#include <ole2.h>
+
+#include <memory>
+#include <utility>
+
+#include "../webview_host.hpp"
+#include "browser_arguments.hpp"
+#include "environment_cache.hpp"
+#include "runtime_loader.hpp"
+#include "webview2_view.hpp"
+
+namespace frelt::win32 {
+
+namespace {
+
+using webview2::EnvironmentCache;
+using webview2::RuntimeLoader;
+
+struct OleSession {
+    bool started = SUCCEEDED(OleInitialize(nullptr));
+    OleSession() = default;
+    OleSession(const OleSession&) = delete;
+    OleSession& operator=(const OleSession&) = delete;
+    ~OleSession() {
+        if (started) {
+            OleUninitialize();
+        }
+    }
+};
+
+// The runtime found through its loader. Members go in reverse order: the
+// environments before the loader library that made them, OLE last.
+class Webview2Host final : public WebViewHost {
+public:
+    explicit Webview2Host(RuntimeLoader loader)
+        : m_loader(std::move(loader)),
+          m_environments(m_loader.create_environment(),
+                         webview2::k_default_browser_arguments) {}
+
+    Result<std::unique_ptr<WebView>> create(Host& host, const WebViewSpec& spec) override {
+        if (spec.parent == nullptr || spec.config == nullptr) {
+            return Error{"a web view needs a window"};
+        }
+        return std::unique_ptr<WebView>(
+            std::make_unique<webview2::Webview2View>(host, spec, m_environments));
+    }
+
+private:
+    // The runtime wants a single-threaded apartment on this thread, and the
+    // shell's drop handling needs OLE.
+    OleSession m_ole;
+    RuntimeLoader m_loader;
+    EnvironmentCache m_environments;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<WebViewHost>> find_webview_host() {
+    auto loader = RuntimeLoader::load();
+    if (!loader) {
+        return loader.error();
+    }
+    if (auto version = loader->installed_version(); !version) {
+        return version.error();
+    }
+    return std::unique_ptr<WebViewHost>(std::make_unique<Webview2Host>(std::move(*loader)));
+}
+
+}  // namespace frelt::win32

@@ -1,0 +1,302 @@
+#include "webview2_view.hpp"
+
+#include <utility>
+#include <vector>
+
+#include "../../core/platform/windows/windows_api.hpp"
+#include "callback.hpp"
+#include "controller.hpp"
+#include "core_webview.hpp"
+#include "drop_target.hpp"
+#include "message_wire.hpp"
+#include "resource_response.hpp"
+#include "webview2_scripts.hpp"
+
+namespace frelt::win32::webview2 {
+
+struct Webview2View::State {
+    Host& host;
+    HWND parent;
+    WindowConfig config;
+    std::string label;
+    std::string start_url;
+    std::vector<InitScript> scripts;
+    RECT bounds{};
+
+    EnvironmentRef environment;
+    ComPtr<ICoreWebView2Controller> controller;
+    ComPtr<ICoreWebView2> webview;
+    ComPtr<DropTarget> drop_target;
+    // Scripts asked to run before the web view existed, in order.
+    std::vector<std::wstring> queued_scripts;
+    std::size_t scripts_unconfirmed = 0;
+    bool closed = false;
+
+    State(Host& h, const WebViewSpec& spec)
+        : host(h),
+          parent(spec.parent),
+          config(*spec.config),
+          label(spec.config->label),
+          start_url(spec.start_url),
+          scripts(spec.init_scripts) {}
+};
+
+namespace {
+
+using StatePtr = std::shared_ptr<Webview2View::State>;
+using WeakState = std::weak_ptr<Webview2View::State>;
+
+// A top-frame-only script keeps to the top frame by itself: the runtime
+// injects every script into every frame.
+std::wstring injected_source(const InitScript& script) {
+    if (script.frames == ScriptFrames::main_only) {
+        return platform::widen("if (window === window.top) {\n" + script.source + "\n}");
+    }
+    return platform::widen(script.source);
+}
+
+void apply_settings(ICoreWebView2& webview, const WindowConfig& config) {
+    ComPtr<ICoreWebView2Settings> settings;
+    if (FAILED(webview.get_Settings(settings.out())) || !settings) {
+        return;
+    }
+    settings->put_IsStatusBarEnabled(FALSE);
+    settings->put_AreDevToolsEnabled(FALSE);
+    settings->put_IsScriptEnabled(config.javascript_disabled ? FALSE : TRUE);
+    settings->put_IsWebMessageEnabled(TRUE);
+    settings->put_IsZoomControlEnabled(config.zoom_hotkeys_enabled ? TRUE : FALSE);
+    // Later settings exist only in newer runtimes; an older one keeps its own.
+    if (auto pinch = query<ICoreWebView2Settings5>(settings.get())) {
+        pinch->put_IsPinchZoomEnabled(config.zoom_hotkeys_enabled ? TRUE : FALSE);
+    }
+    if (auto swipe = query<ICoreWebView2Settings6>(settings.get())) {
+        swipe->put_IsSwipeNavigationEnabled(FALSE);
+    }
+}
+
+void run_script(ICoreWebView2& webview, const std::wstring& source) {
+    webview.ExecuteScript(source.c_str(),
+                          callback<ICoreWebView2ExecuteScriptCompletedHandler>(
+                              [](HRESULT, LPCWSTR) { return S_OK; })
+                              .get());
+}
+
+void navigate(const StatePtr& state) {
+    state->webview->Navigate(platform::widen(state->start_url).c_str());
+    for (const auto& script : std::exchange(state->queued_scripts, {})) {
+        run_script(*state->webview.get(), script);
+    }
+}
+
+void answer_request(const StatePtr& state, ICoreWebView2WebResourceRequestedEventArgs* args) {
+    ComPtr<ICoreWebView2WebResourceRequest> request;
+    CoTaskString uri;
+    if (args == nullptr || FAILED(args->get_Request(request.out())) || !request ||
+        FAILED(request->get_Uri(uri.out())) || !uri) {
+        return;
+    }
+    auto response = state->host.serve(platform::narrow(uri.get()));
+    if (auto answer = make_resource_response(*state->environment.get(), response)) {
+        args->put_Response(answer->get());
+    }
+}
+
+void receive_message(const StatePtr& state, ICoreWebView2WebMessageReceivedEventArgs* args) {
+    CoTaskString source;
+    CoTaskString json;
+    if (args == nullptr || FAILED(args->get_Source(source.out())) || !source ||
+        FAILED(args->get_WebMessageAsJson(json.out())) || !json) {
+        return;
+    }
+    auto text = message_text(platform::narrow(json.get()));
+    auto call = text ? read_posted_call(*text) : std::nullopt;
+    if (!call) {
+        return;  // not a call of the transport: there is nobody to answer
+    }
+    // The sender is what the runtime says posted the message, never the message.
+    CallSource sender{platform::narrow(source.get()), state->label, state->label};
+    WeakState weak = state;
+    state->host.invoke(call->message, std::move(sender),
+                       [weak, id = call->id](const InvokeAnswer& answer) {
+                           auto alive = weak.lock();
+                           if (alive && alive->webview && !alive->closed) {
+                               alive->webview->PostWebMessageAsJson(
+                                   platform::widen(answer_json(id, answer)).c_str());
+                           }
+                       });
+}
+
+void register_handlers(const StatePtr& state) {
+    auto& webview = *state->webview.get();
+    WeakState weak = state;
+    EventRegistrationToken token;
+
+    auto origin = state->host.origin();
+    webview.AddWebResourceRequestedFilter(platform::widen(origin + "/*").c_str(),
+                                          WebResourceContext::all);
+    webview.add_WebResourceRequested(
+        callback<ICoreWebView2WebResourceRequestedEventHandler>(
+            [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+                if (auto alive = weak.lock()) {
+                    answer_request(alive, args);
+                }
+                return S_OK;
+            })
+            .get(),
+        &token);
+
+    webview.add_WebMessageReceived(
+        callback<ICoreWebView2WebMessageReceivedEventHandler>(
+            [weak](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+                if (auto alive = weak.lock()) {
+                    receive_message(alive, args);
+                }
+                return S_OK;
+            })
+            .get(),
+        &token);
+
+    webview.add_NavigationStarting(
+        callback<ICoreWebView2NavigationStartingEventHandler>(
+            [weak](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+                auto alive = weak.lock();
+                CoTaskString uri;
+                if (!alive || args == nullptr || FAILED(args->get_Uri(uri.out())) || !uri) {
+                    return S_OK;
+                }
+                if (alive->host.on_navigation(alive->label, platform::narrow(uri.get())) ==
+                    NavigationVerdict::deny) {
+                    args->put_Cancel(TRUE);
+                }
+                return S_OK;
+            })
+            .get(),
+        &token);
+
+    webview.add_ContentLoading(callback<ICoreWebView2ContentLoadingEventHandler>(
+                                   [weak](ICoreWebView2*, IUnknown*) {
+                                       if (auto alive = weak.lock()) {
+                                           alive->host.on_page_load(alive->label);
+                                       }
+                                       return S_OK;
+                                   })
+                                   .get(),
+                               &token);
+}
+
+// The scripts go in the order the host gives them, after the transport they
+// build on; the first navigation waits until the runtime has taken them all.
+void add_scripts(const StatePtr& state) {
+    std::vector<std::wstring> sources;
+    sources.push_back(platform::widen(scripts::page_transport()));
+    for (const auto& script : state->scripts) {
+        sources.push_back(injected_source(script));
+    }
+    state->scripts_unconfirmed = sources.size();
+    WeakState weak = state;
+    for (const auto& source : sources) {
+        auto done = callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+            [weak](HRESULT, LPCWSTR) {
+                auto alive = weak.lock();
+                if (alive && !alive->closed && --alive->scripts_unconfirmed == 0) {
+                    navigate(alive);
+                }
+                return S_OK;
+            });
+        if (FAILED(state->webview->AddScriptToExecuteOnDocumentCreated(source.c_str(),
+                                                                        done.get()))) {
+            // Refused at once: it will not be confirmed either.
+            if (--state->scripts_unconfirmed == 0) {
+                navigate(state);
+            }
+        }
+    }
+}
+
+void on_controller(const StatePtr& state, ICoreWebView2Controller* controller) {
+    const auto& config = state->config;
+    state->controller = ComPtr<ICoreWebView2Controller>::retain(controller);
+    if (state->closed) {
+        controller->Close();
+        return;
+    }
+    if (config.drag_drop_enabled) {
+        // The shell handles drops; the web view must not open dropped files.
+        if (auto drop = query<ICoreWebView2Controller4>(controller)) {
+            drop->put_AllowExternalDrop(FALSE);
+        }
+    }
+    controller->put_Bounds(state->bounds);
+    controller->put_IsVisible(TRUE);
+    if (FAILED(controller->get_CoreWebView2(state->webview.out())) || !state->webview) {
+        return;
+    }
+    apply_settings(*state->webview.get(), config);
+    register_handlers(state);
+    add_scripts(state);
+}
+
+void on_environment(const StatePtr& state, EnvironmentRef environment) {
+    state->environment = std::move(environment);
+    WeakState weak = state;
+    auto done = callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+        [weak](HRESULT result, ICoreWebView2Controller* controller) {
+            auto alive = weak.lock();
+            if (alive && SUCCEEDED(result) && controller != nullptr) {
+                on_controller(alive, controller);
+            }
+            return S_OK;
+        });
+    state->environment->CreateCoreWebView2Controller(state->parent, done.get());
+}
+
+}  // namespace
+
+Webview2View::Webview2View(Host& host, const WebViewSpec& spec, EnvironmentCache& environments)
+    : m_state(std::make_shared<State>(host, spec)) {
+    GetClientRect(m_state->parent, &m_state->bounds);
+    if (m_state->config.drag_drop_enabled) {
+        m_state->drop_target = make_com<DropTarget>(host, m_state->parent, m_state->label);
+        RegisterDragDrop(m_state->parent, m_state->drop_target.get());
+    }
+
+    WeakState weak = m_state;
+    environments.obtain(spec.data_directory, [weak](Result<EnvironmentRef> environment) {
+        if (auto alive = weak.lock(); alive && environment) {
+            on_environment(alive, std::move(*environment));
+        }
+    });
+}
+
+Webview2View::~Webview2View() {
+    auto& state = *m_state;
+    state.closed = true;
+    if (state.drop_target) {
+        RevokeDragDrop(state.parent);
+        state.drop_target->detach();
+    }
+    if (state.controller) {
+        state.controller->Close();
+    }
+    state.webview.reset();
+    state.controller.reset();
+    state.environment.reset();
+}
+
+void Webview2View::resize(const RECT& client) {
+    m_state->bounds = client;
+    if (m_state->controller && !m_state->closed) {
+        m_state->controller->put_Bounds(client);
+    }
+}
+
+void Webview2View::eval_script(std::string_view script) {
+    auto source = platform::widen(script);
+    if (m_state->webview && m_state->scripts_unconfirmed == 0) {
+        run_script(*m_state->webview.get(), source);
+    } else {
+        m_state->queued_scripts.push_back(std::move(source));
+    }
+}
+
+}  // namespace frelt::win32::webview2

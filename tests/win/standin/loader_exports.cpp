@@ -1,0 +1,63 @@
+// The loader's two entry points, as the host finds them by name.
+#include "../../../frelt/win32/webview2/environment.hpp"
+#include "objects.hpp"
+
+namespace {
+
+int g_environments = 0;
+
+}  // namespace
+
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
+GetAvailableCoreWebView2BrowserVersionString(LPCWSTR browser_folder, LPWSTR* version) {
+    using namespace standin;
+    bool installed = setting("STANDIN_RUNTIME") != "absent";
+    record(Json{{"call", "GetAvailableCoreWebView2BrowserVersionString"},
+                {"browserExecutableFolder", browser_folder ? Json(utf8(browser_folder)) : Json()},
+                {"installed", installed}});
+    if (version == nullptr) {
+        return E_POINTER;
+    }
+    if (!installed) {
+        *version = nullptr;
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    }
+    *version = co_task_copy("120.0.0.0");
+    return S_OK;
+}
+
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
+    LPCWSTR browser_folder, LPCWSTR user_data_folder,
+    frelt::win32::webview2::ICoreWebView2EnvironmentOptions* options,
+    frelt::win32::webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    using namespace standin;
+    Json line{{"call", "CreateCoreWebView2EnvironmentWithOptions"},
+              {"browserExecutableFolder", browser_folder ? Json(utf8(browser_folder)) : Json()},
+              {"userDataFolder", user_data_folder ? Json(utf8(user_data_folder)) : Json()}};
+    if (options != nullptr) {
+        LPWSTR text = nullptr;
+        options->get_AdditionalBrowserArguments(&text);
+        line["additionalBrowserArguments"] = text ? Json(utf8(text)) : Json();
+        CoTaskMemFree(text);
+        options->get_Language(&text);
+        line["language"] = text ? Json(utf8(text)) : Json();
+        CoTaskMemFree(text);
+        options->get_TargetCompatibleBrowserVersion(&text);
+        line["targetCompatibleBrowserVersion"] = text ? Json(utf8(text)) : Json();
+        CoTaskMemFree(text);
+    }
+    if (handler == nullptr) {
+        record(line);
+        return E_INVALIDARG;
+    }
+    int serial = ++g_environments;
+    line["environment"] = serial;
+    record(line);
+    auto done = ComPtr<frelt::win32::webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::retain(handler);
+    std::string folder = user_data_folder ? utf8(user_data_folder) : std::string();
+    post([done = std::move(done), folder, serial] {
+        auto environment = make_com<Environment>(folder, serial);
+        done->Invoke(S_OK, environment.get());
+    });
+    return S_OK;
+}

@@ -1,0 +1,115 @@
+#include "recorder.hpp"
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+// The stand-in is loaded once per process; its log and task queue are the
+// process's.
+struct Process {
+    std::FILE* log = nullptr;
+    HWND dispatcher = nullptr;
+    std::deque<std::function<void()>> tasks;
+};
+
+Process& process() {
+    static Process instance;
+    return instance;
+}
+
+constexpr UINT k_run_tasks = WM_APP + 1;
+
+LRESULT CALLBACK dispatcher_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == k_run_tasks) {
+        auto& tasks = process().tasks;
+        if (!tasks.empty()) {
+            auto task = std::move(tasks.front());
+            tasks.pop_front();
+            task();
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HWND dispatcher() {
+    auto& p = process();
+    if (p.dispatcher == nullptr) {
+        WNDCLASSW window_class{};
+        window_class.lpfnWndProc = dispatcher_proc;
+        window_class.hInstance = GetModuleHandleW(nullptr);
+        window_class.lpszClassName = L"StandinDispatcher";
+        RegisterClassW(&window_class);
+        p.dispatcher = CreateWindowExW(0, L"StandinDispatcher", L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                       nullptr, window_class.hInstance, nullptr);
+    }
+    return p.dispatcher;
+}
+
+}  // namespace
+
+std::string setting(const char* name) {
+    char buffer[32768];
+    DWORD length = GetEnvironmentVariableA(name, buffer, sizeof buffer);
+    return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
+}
+
+void record(const Json& line) {
+    auto& p = process();
+    if (p.log == nullptr) {
+        auto path = setting("STANDIN_LOG");
+        p.log = std::fopen(path.empty() ? "standin.jsonl" : path.c_str(), "ab");
+        if (p.log == nullptr) {
+            return;
+        }
+    }
+    auto text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::fwrite(text.data(), 1, text.size(), p.log);
+    std::fputc('\n', p.log);
+    std::fflush(p.log);
+}
+
+std::string utf8(const wchar_t* text) {
+    if (text == nullptr) {
+        return {};
+    }
+    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(size > 0 ? size - 1 : 0, '\0');
+    if (size > 1) {
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    }
+    return out;
+}
+
+std::wstring utf16(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                   nullptr, 0);
+    std::wstring out(size, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+    return out;
+}
+
+wchar_t* co_task_copy(std::string_view text) {
+    auto wide = utf16(text);
+    auto* copy = static_cast<wchar_t*>(CoTaskMemAlloc((wide.size() + 1) * sizeof(wchar_t)));
+    if (copy != nullptr) {
+        std::copy(wide.begin(), wide.end(), copy);
+        copy[wide.size()] = L'\0';
+    }
+    return copy;
+}
+
+void post_task(std::function<void()> task) {
+    process().tasks.push_back(std::move(task));
+    PostMessageW(dispatcher(), k_run_tasks, 0, 0);
+}
+
+}  // namespace standin

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace standin {
+
+using Json = nlohmann::ordered_json;
+
+// What the stand-in writes: one JSON object per line, flushed at once, so a
+// test can read what happened even when the program ends abruptly.
+void record(const Json& line);
+
+// UTF-16 to UTF-8 and back (nothing when the text is null).
+std::string utf8(const wchar_t* text);
+std::wstring utf16(std::string_view text);
+
+// A copy of `text` the caller frees with CoTaskMemFree, as the runtime hands out.
+wchar_t* co_task_copy(std::string_view text);
+
+// Runs `task` later on the thread that owns the message loop, the way the
+// runtime answers: never inside the call that asked.
+void post_task(std::function<void()> task);
+
+template <class Task>
+void post(Task task) {
+    // The task may hold references that only move.
+    auto shared = std::make_shared<Task>(std::move(task));
+    post_task([shared] { (*shared)(); });
+}
+
+// A setting of the test run, from the environment (the test sets them).
+std::string setting(const char* name);
+
+}  // namespace standin

@@ -1,0 +1,305 @@
+#include "webview.hpp"
+
+#include <fstream>
+
+#include "drag.hpp"
+#include "event_args.hpp"
+
+namespace standin {
+
+namespace {
+
+// A filter "PREFIX*" matches what starts with PREFIX; one without "*" only itself.
+bool filter_matches(const std::wstring& filter, const std::wstring& uri) {
+    if (!filter.empty() && filter.back() == L'*') {
+        return uri.compare(0, filter.size() - 1, filter, 0, filter.size() - 1) == 0;
+    }
+    return uri == filter;
+}
+
+std::vector<Json> read_steps() {
+    std::vector<Json> steps;
+    auto path = setting("STANDIN_SCRIPT");
+    if (path.empty()) {
+        return steps;
+    }
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty()) {
+            steps.push_back(Json::parse(line, nullptr, false));
+        }
+    }
+    return steps;
+}
+
+HWND top_level(HWND window) {
+    HWND root = GetAncestor(window, GA_ROOT);
+    return root != nullptr ? root : window;
+}
+
+}  // namespace
+
+WebView::WebView(HWND parent, int environment_serial)
+    : m_parent(parent), m_environment(environment_serial), m_settings(make_com<Settings>()) {}
+
+WebView::~WebView() { record(Json{{"event", "released"}, {"object", "webview"}}); }
+
+HRESULT WebView::get_Settings(ICoreWebView2Settings** settings) {
+    *settings = ComPtr<Settings>::retain(m_settings.get()).detach();
+    return S_OK;
+}
+
+HRESULT WebView::get_Source(LPWSTR* uri) {
+    *uri = co_task_copy(m_source);
+    return S_OK;
+}
+
+HRESULT WebView::Navigate(LPCWSTR uri) {
+    m_source = utf8(uri);
+    record(Json{{"call", "ICoreWebView2.Navigate"},
+                {"uri", m_source},
+                {"environment", m_environment},
+                {"scripts_before", m_scripts},
+                {"settings", m_settings->state()},
+                {"filters", [this] {
+                     Json filters = Json::array();
+                     for (const auto& filter : m_filters) {
+                         filters.push_back(utf8(filter.c_str()));
+                     }
+                     return filters;
+                 }()}});
+    if (!m_navigated) {
+        m_navigated = true;
+        ComPtr<WebView> self = ComPtr<WebView>::retain(this);
+        post([self = std::move(self)] { self->start_scenario(); });
+    }
+    return S_OK;
+}
+
+HRESULT WebView::NavigateToString(LPCWSTR) {
+    return unimplemented("ICoreWebView2.NavigateToString");
+}
+
+HRESULT WebView::add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
+                                        Token* token) {
+    record(Json{{"call", "ICoreWebView2.add_NavigationStarting"}});
+    m_navigation_handlers.push_back(
+        ComPtr<ICoreWebView2NavigationStartingEventHandler>::retain(handler));
+    token->value = static_cast<__int64>(m_navigation_handlers.size());
+    return S_OK;
+}
+HRESULT WebView::remove_NavigationStarting(Token) {
+    record(Json{{"call", "ICoreWebView2.remove_NavigationStarting"}});
+    return S_OK;
+}
+HRESULT WebView::add_ContentLoading(ICoreWebView2ContentLoadingEventHandler* handler,
+                                    Token* token) {
+    record(Json{{"call", "ICoreWebView2.add_ContentLoading"}});
+    m_loading_handlers.push_back(ComPtr<ICoreWebView2ContentLoadingEventHandler>::retain(handler));
+    token->value = static_cast<__int64>(m_loading_handlers.size());
+    return S_OK;
+}
+HRESULT WebView::remove_ContentLoading(Token) {
+    record(Json{{"call", "ICoreWebView2.remove_ContentLoading"}});
+    return S_OK;
+}
+
+HRESULT WebView::AddScriptToExecuteOnDocumentCreated(
+    LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* done) {
+    ++m_scripts;
+    int id = m_scripts;
+    record(Json{{"call", "ICoreWebView2.AddScriptToExecuteOnDocumentCreated"},
+                {"index", id},
+                {"script", utf8(script)}});
+    if (done != nullptr) {
+        auto handler =
+            ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>::retain(done);
+        post([handler = std::move(handler), id] {
+            handler->Invoke(S_OK, utf16(std::to_string(id)).c_str());
+        });
+    }
+    return S_OK;
+}
+HRESULT WebView::RemoveScriptToExecuteOnDocumentCreated(LPCWSTR) {
+    return unimplemented("ICoreWebView2.RemoveScriptToExecuteOnDocumentCreated");
+}
+HRESULT WebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* done) {
+    record(Json{{"call", "ICoreWebView2.ExecuteScript"}, {"script", utf8(script)}});
+    if (done != nullptr) {
+        auto handler = ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>::retain(done);
+        post([handler = std::move(handler)] { handler->Invoke(S_OK, L"null"); });
+    }
+    return S_OK;
+}
+HRESULT WebView::CapturePreview(int, IStream*, IUnknown*) {
+    return unimplemented("ICoreWebView2.CapturePreview");
+}
+HRESULT WebView::Reload() { return unimplemented("ICoreWebView2.Reload"); }
+HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
+    auto text = utf8(json);
+    auto value = Json::parse(text, nullptr, false);
+    record(Json{{"call", "ICoreWebView2.PostWebMessageAsJson"},
+                {"json", text},
+                {"data", value.is_discarded() ? Json() : value}});
+    return S_OK;
+}
+HRESULT WebView::PostWebMessageAsString(LPCWSTR text) {
+    record(Json{{"call", "ICoreWebView2.PostWebMessageAsString"}, {"data", utf8(text)}});
+    return S_OK;
+}
+HRESULT WebView::add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* handler,
+                                        Token* token) {
+    record(Json{{"call", "ICoreWebView2.add_WebMessageReceived"}});
+    m_message_handlers.push_back(
+        ComPtr<ICoreWebView2WebMessageReceivedEventHandler>::retain(handler));
+    token->value = static_cast<__int64>(m_message_handlers.size());
+    return S_OK;
+}
+HRESULT WebView::remove_WebMessageReceived(Token) {
+    record(Json{{"call", "ICoreWebView2.remove_WebMessageReceived"}});
+    return S_OK;
+}
+HRESULT WebView::CallDevToolsProtocolMethod(LPCWSTR, LPCWSTR, IUnknown*) {
+    return unimplemented("ICoreWebView2.CallDevToolsProtocolMethod");
+}
+HRESULT WebView::get_BrowserProcessId(UINT32*) {
+    return unimplemented("ICoreWebView2.get_BrowserProcessId");
+}
+HRESULT WebView::get_CanGoBack(BOOL*) { return unimplemented("ICoreWebView2.get_CanGoBack"); }
+HRESULT WebView::get_CanGoForward(BOOL*) {
+    return unimplemented("ICoreWebView2.get_CanGoForward");
+}
+HRESULT WebView::GoBack() { return unimplemented("ICoreWebView2.GoBack"); }
+HRESULT WebView::GoForward() { return unimplemented("ICoreWebView2.GoForward"); }
+HRESULT WebView::GetDevToolsProtocolEventReceiver(LPCWSTR, IUnknown**) {
+    return unimplemented("ICoreWebView2.GetDevToolsProtocolEventReceiver");
+}
+HRESULT WebView::Stop() { return unimplemented("ICoreWebView2.Stop"); }
+HRESULT WebView::get_DocumentTitle(LPWSTR*) {
+    return unimplemented("ICoreWebView2.get_DocumentTitle");
+}
+HRESULT WebView::AddHostObjectToScript(LPCWSTR, VARIANT*) {
+    return unimplemented("ICoreWebView2.AddHostObjectToScript");
+}
+HRESULT WebView::RemoveHostObjectFromScript(LPCWSTR) {
+    return unimplemented("ICoreWebView2.RemoveHostObjectFromScript");
+}
+HRESULT WebView::OpenDevToolsWindow() { return unimplemented("ICoreWebView2.OpenDevToolsWindow"); }
+HRESULT WebView::get_ContainsFullScreenElement(BOOL*) {
+    return unimplemented("ICoreWebView2.get_ContainsFullScreenElement");
+}
+HRESULT WebView::add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* handler,
+                                          Token* token) {
+    record(Json{{"call", "ICoreWebView2.add_WebResourceRequested"}});
+    m_resource_handlers.push_back(
+        ComPtr<ICoreWebView2WebResourceRequestedEventHandler>::retain(handler));
+    token->value = static_cast<__int64>(m_resource_handlers.size());
+    return S_OK;
+}
+HRESULT WebView::remove_WebResourceRequested(Token) {
+    record(Json{{"call", "ICoreWebView2.remove_WebResourceRequested"}});
+    return S_OK;
+}
+HRESULT WebView::AddWebResourceRequestedFilter(LPCWSTR uri, WebResourceContext kind) {
+    record(Json{{"call", "ICoreWebView2.AddWebResourceRequestedFilter"},
+                {"uri", utf8(uri)},
+                {"context", static_cast<int>(kind)}});
+    m_filters.emplace_back(uri != nullptr ? uri : L"");
+    return S_OK;
+}
+HRESULT WebView::RemoveWebResourceRequestedFilter(LPCWSTR uri, WebResourceContext) {
+    record(Json{{"call", "ICoreWebView2.RemoveWebResourceRequestedFilter"}, {"uri", utf8(uri)}});
+    return S_OK;
+}
+
+// --- The scenario
+
+void WebView::request(const std::string& url, const Json& headers) {
+    auto wide = utf16(url);
+    bool filtered = false;
+    for (const auto& filter : m_filters) {
+        filtered = filtered || filter_matches(filter, wide);
+    }
+    Json line{{"event", "request"}, {"url", url}, {"request_headers", headers},
+              {"intercepted", filtered}};
+    if (filtered) {
+        auto args = make_com<ResourceRequestedArgs>(url);
+        for (const auto& handler : m_resource_handlers) {
+            handler->Invoke(this, args.get());
+        }
+        line["answers"] = args->answers();
+        if (auto* response = args->response()) {
+            line["response"] = response->describe();
+        }
+    }
+    record(line);
+}
+
+void WebView::deliver_message(const std::string& text, const std::string& source) {
+    record(Json{{"event", "message"}, {"text", text}, {"source", source}});
+    auto args = make_com<MessageArgs>(source, text);
+    for (const auto& handler : m_message_handlers) {
+        handler->Invoke(this, args.get());
+    }
+}
+
+bool WebView::navigation_allowed(const std::string& url) {
+    auto args = make_com<NavigationArgs>(url);
+    for (const auto& handler : m_navigation_handlers) {
+        handler->Invoke(this, args.get());
+    }
+    return !args->cancelled();
+}
+
+void WebView::start_scenario() {
+    // The first navigation as the runtime goes through it: asked about,
+    // started, and its document requested.
+    bool allowed = navigation_allowed(m_source);
+    record(Json{{"event", "navigation"}, {"url", m_source}, {"allowed", allowed}});
+    for (const auto& handler : m_loading_handlers) {
+        handler->Invoke(this, nullptr);
+    }
+    request(m_source, Json::object());
+    m_steps = read_steps();
+    run_step(0);
+}
+
+void WebView::run_step(std::size_t index) {
+    if (index >= m_steps.size()) {
+        record(Json{{"event", "scenario-done"}});
+        return;
+    }
+    const auto& step = m_steps[index];
+    auto kind = step.value("step", std::string());
+    std::size_t next = index + 1;
+    if (kind == "request") {
+        request(step.value("url", std::string()), step.value("headers", Json::object()));
+    } else if (kind == "message") {
+        deliver_message(step.value("text", std::string()),
+                        step.value("source", m_source));
+    } else if (kind == "navigate") {
+        auto url = step.value("url", std::string());
+        record(Json{{"event", "navigation"}, {"url", url}, {"allowed", navigation_allowed(url)}});
+    } else if (kind == "drag") {
+        std::vector<std::string> paths = step.value("paths", std::vector<std::string>{});
+        drag(top_level(m_parent), step.value("kind", std::string()), paths, step.value("x", 0),
+             step.value("y", 0));
+    } else if (kind == "pump") {
+        // Lets queued answers run before the next step.
+        int turns = step.value("turns", 1);
+        if (turns > 1) {
+            m_steps[index]["turns"] = turns - 1;
+            next = index;
+        }
+    } else if (kind == "close") {
+        record(Json{{"event", "close"}});
+        PostMessageW(top_level(m_parent), WM_CLOSE, 0, 0);
+    } else {
+        record(Json{{"event", "unknown-step"}, {"step", step}});
+    }
+    ComPtr<WebView> self = ComPtr<WebView>::retain(this);
+    post([self = std::move(self), next] { self->run_step(next); });
+}
+
+}  // namespace standin
