@@ -29,16 +29,41 @@ public:
     EnvironmentCache(const EnvironmentCache&) = delete;
     EnvironmentCache& operator=(const EnvironmentCache&) = delete;
 
-    // Calls `ready` once, on the user-interface thread, with the folder's
-    // environment; at once when it exists already. No folder: the runtime's
-    // own default place.
-    void obtain(const std::optional<std::filesystem::path>& folder, Ready ready);
-
-private:
     struct Slot {
         EnvironmentRef environment;
         std::vector<Ready> waiting;
+        std::size_t users = 0;
     };
+
+    // A web view's use of its folder's environment. When the last one goes,
+    // the cache gives the environment back, so closing the last window
+    // releases it.
+    class Lease {
+    public:
+        Lease() = default;
+        Lease(std::weak_ptr<EnvironmentCache*> cache, std::wstring key, std::weak_ptr<Slot> slot);
+        Lease(Lease&& other) noexcept;
+        Lease& operator=(Lease&& other) noexcept;
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease();
+
+    private:
+        void end();
+
+        std::weak_ptr<EnvironmentCache*> m_cache;
+        std::wstring m_key;
+        std::weak_ptr<Slot> m_slot;
+        bool m_held = false;
+    };
+
+    // Calls `ready` once, on the user-interface thread, with the folder's
+    // environment; at once when it exists already. No folder: the runtime's
+    // own default place.
+    [[nodiscard]] Lease obtain(const std::optional<std::filesystem::path>& folder, Ready ready);
+
+private:
+    void leave(const std::wstring& key, const std::shared_ptr<Slot>& slot);
 
     void settle(const std::wstring& key, const std::shared_ptr<Slot>& slot, HRESULT result,
                 ICoreWebView2Environment* environment);

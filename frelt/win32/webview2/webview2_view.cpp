@@ -23,6 +23,7 @@ struct Webview2View::State {
     std::vector<InitScript> scripts;
     RECT bounds{};
 
+    EnvironmentCache::Lease lease;
     EnvironmentRef environment;
     ComPtr<ICoreWebView2Controller> controller;
     ComPtr<ICoreWebView2> webview;
@@ -261,11 +262,12 @@ Webview2View::Webview2View(Host& host, const WebViewSpec& spec, EnvironmentCache
     }
 
     WeakState weak = m_state;
-    environments.obtain(spec.data_directory, [weak](Result<EnvironmentRef> environment) {
-        if (auto alive = weak.lock(); alive && environment) {
-            on_environment(alive, std::move(*environment));
-        }
-    });
+    m_state->lease =
+        environments.obtain(spec.data_directory, [weak](Result<EnvironmentRef> environment) {
+            if (auto alive = weak.lock(); alive && environment) {
+                on_environment(alive, std::move(*environment));
+            }
+        });
 }
 
 Webview2View::~Webview2View() {
@@ -281,6 +283,7 @@ Webview2View::~Webview2View() {
     state.webview.reset();
     state.controller.reset();
     state.environment.reset();
+    state.lease = {};
 }
 
 void Webview2View::resize(const RECT& client) {

@@ -1,5 +1,7 @@
 #include "recorder.hpp"
 
+#include <objbase.h>
+
 #include <cstdio>
 #include <deque>
 #include <memory>
