@@ -1,5 +1,8 @@
 #include "objects.hpp"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "response.hpp"
 #include "webview.hpp"
 
@@ -269,15 +272,18 @@ Json Response::describe() const {
             body.append(buffer, read);
         }
     }
-    Json bytes = Json::array();
-    for (std::size_t i = 0; i < body.size() && i < 16; ++i) {
-        bytes.push_back(static_cast<unsigned char>(body[i]));
+    // FNV-1a, so that a test can compare the whole body with the file.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (unsigned char c : body) {
+        hash = (hash ^ c) * 0x100000001b3ULL;
     }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
     return Json{{"status", m_status},
                 {"reason", m_reason},
                 {"headers", headers},
                 {"body_size", body.size()},
-                {"body_start", bytes},
+                {"body_fnv1a", hex},
                 {"body_has_stream", static_cast<bool>(m_content)}};
 }
 
