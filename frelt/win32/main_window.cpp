@@ -88,7 +88,9 @@ LRESULT CALLBACK MainWindow::window_procedure(HWND window, UINT message, WPARAM 
     }
     auto* self = reinterpret_cast<MainWindow*>(  // NOLINT: stored at WM_NCCREATE
         GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) {
+    // Until CreateWindowExW returns, the object does not know its handle yet;
+    // those first messages get the default handling for the handle they came with.
+    if (self == nullptr || !self->m_window) {
         return DefWindowProcW(window, message, w, l);
     }
     return self->handle(message, w, l);

@@ -56,8 +56,8 @@ struct ICoreWebView2Controller3 : ICoreWebView2Controller2 {
     virtual HRESULT STDMETHODCALLTYPE put_RasterizationScale(double scale) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_ShouldDetectMonitorScaleChanges(BOOL* detect) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_ShouldDetectMonitorScaleChanges(BOOL detect) = 0;
-    virtual HRESULT STDMETHODCALLTYPE add_RasterizationScaleChanged(
-        IUnknown* handler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    add_RasterizationScaleChanged(IUnknown* handler, EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE
     remove_RasterizationScaleChanged(EventRegistrationToken token) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_BoundsMode(int* mode) = 0;

@@ -34,8 +34,8 @@ struct ICoreWebView2WebMessageReceivedEventHandler : IUnknown {
 struct ICoreWebView2WebResourceRequestedEventHandler : IUnknown {
     static constexpr IID iid = {
         0xab00b74c, 0x15f1, 0x4646, {0x80, 0xe8, 0xe7, 0x63, 0x41, 0xd2, 0x5d, 0x71}};
-    virtual HRESULT STDMETHODCALLTYPE
-    Invoke(ICoreWebView2* sender, ICoreWebView2WebResourceRequestedEventArgs* args) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender,
+                                             ICoreWebView2WebResourceRequestedEventArgs* args) = 0;
 };
 
 struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler : IUnknown {
@@ -110,8 +110,7 @@ struct ICoreWebView2 : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Stop() = 0;
     virtual HRESULT STDMETHODCALLTYPE add_NewWindowRequested(IUnknown* handler, Token* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(Token token) = 0;
-    virtual HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(IUnknown* handler,
-                                                               Token* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(IUnknown* handler, Token* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_DocumentTitleChanged(Token token) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR* title) = 0;
     virtual HRESULT STDMETHODCALLTYPE AddHostObjectToScript(LPCWSTR name, VARIANT* object) = 0;
@@ -128,8 +127,7 @@ struct ICoreWebView2 : IUnknown {
                                                                     WebResourceContext kind) = 0;
     virtual HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilter(LPCWSTR uri,
                                                                        WebResourceContext kind) = 0;
-    virtual HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(IUnknown* handler,
-                                                               Token* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(IUnknown* handler, Token* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(Token token) = 0;
 };
 

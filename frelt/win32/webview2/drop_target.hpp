@@ -22,7 +22,7 @@ public:
     HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) override;
     HRESULT STDMETHODCALLTYPE DragLeave() override;
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL point,
-                                  DWORD* effect) override;
+                                   DWORD* effect) override;
 
     // The window is going away: nothing is reported after this.
     void detach() { m_host = nullptr; }

@@ -45,7 +45,9 @@ EnvironmentCache::Lease& EnvironmentCache::Lease::operator=(Lease&& other) noexc
     return *this;
 }
 
-EnvironmentCache::Lease::~Lease() { end(); }
+EnvironmentCache::Lease::~Lease() {
+    end();
+}
 
 void EnvironmentCache::Lease::end() {
     if (std::exchange(m_held, false)) {

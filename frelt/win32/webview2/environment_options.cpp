@@ -33,8 +33,12 @@ HRESULT EnvironmentOptions::get_AdditionalBrowserArguments(LPWSTR* value) {
 HRESULT EnvironmentOptions::put_AdditionalBrowserArguments(LPCWSTR value) {
     return take(value, m_browser_arguments);
 }
-HRESULT EnvironmentOptions::get_Language(LPWSTR* value) { return hand_out(m_language, value); }
-HRESULT EnvironmentOptions::put_Language(LPCWSTR value) { return take(value, m_language); }
+HRESULT EnvironmentOptions::get_Language(LPWSTR* value) {
+    return hand_out(m_language, value);
+}
+HRESULT EnvironmentOptions::put_Language(LPCWSTR value) {
+    return take(value, m_language);
+}
 HRESULT EnvironmentOptions::get_TargetCompatibleBrowserVersion(LPWSTR* value) {
     return hand_out(m_target_version, value);
 }

@@ -10,7 +10,7 @@ using CreateEnvironmentWithOptions = HRESULT(STDAPICALLTYPE*)(
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
 // Writes a CoTaskMemAlloc'd version text, or nothing when no runtime is installed.
 using GetAvailableBrowserVersionString = HRESULT(STDAPICALLTYPE*)(LPCWSTR browser_folder,
-                                                                   LPWSTR* version);
+                                                                  LPWSTR* version);
 
 inline constexpr const char* k_create_environment_entry =
     "CreateCoreWebView2EnvironmentWithOptions";

@@ -37,18 +37,17 @@ std::wstring header_lines(const HttpResponse& response) {
 Result<ComPtr<ICoreWebView2WebResourceResponse>> make_resource_response(
     ICoreWebView2Environment& environment, const HttpResponse& response) {
     // The stream keeps its own copy, so the answer outlives the handler's buffer.
-    auto stream = ComPtr<IStream>::adopt(SHCreateMemStream(
-        response.body.empty() ? nullptr : response.body.data(),
-        static_cast<UINT>(response.body.size())));
+    auto stream = ComPtr<IStream>::adopt(
+        SHCreateMemStream(response.body.empty() ? nullptr : response.body.data(),
+                          static_cast<UINT>(response.body.size())));
     if (!stream) {
         return Error{"no memory for the response body"};
     }
     ComPtr<ICoreWebView2WebResourceResponse> answer;
     auto headers = header_lines(response);
-    HRESULT result =
-        environment.CreateWebResourceResponse(stream.get(), response.status,
-                                              reason_phrase(response.status), headers.c_str(),
-                                              answer.out());
+    HRESULT result = environment.CreateWebResourceResponse(stream.get(), response.status,
+                                                           reason_phrase(response.status),
+                                                           headers.c_str(), answer.out());
     if (FAILED(result) || !answer) {
         return Error{"the runtime refused the response"};
     }

@@ -5,9 +5,9 @@
 // their methods in declaration order: that order is the vtable, so a method
 // is never moved, and one nobody calls keeps its place with an opaque
 // parameter list.
-#include <windows.h>
 #include <objidl.h>
 #include <unknwn.h>
+#include <windows.h>
 
 namespace frelt::win32::webview2 {
 

@@ -34,8 +34,7 @@ class Webview2Host final : public WebViewHost {
 public:
     explicit Webview2Host(RuntimeLoader loader)
         : m_loader(std::move(loader)),
-          m_environments(m_loader.create_environment(),
-                         webview2::k_default_browser_arguments) {}
+          m_environments(m_loader.create_environment(), webview2::k_default_browser_arguments) {}
 
     Result<std::unique_ptr<WebView>> create(Host& host, const WebViewSpec& spec) override {
         if (spec.parent == nullptr || spec.config == nullptr) {

@@ -76,10 +76,10 @@ void apply_settings(ICoreWebView2& webview, const WindowConfig& config) {
 }
 
 void run_script(ICoreWebView2& webview, const std::wstring& source) {
-    webview.ExecuteScript(source.c_str(),
-                          callback<ICoreWebView2ExecuteScriptCompletedHandler>(
-                              [](HRESULT, LPCWSTR) { return S_OK; })
-                              .get());
+    webview.ExecuteScript(
+        source.c_str(), callback<ICoreWebView2ExecuteScriptCompletedHandler>([](HRESULT, LPCWSTR) {
+                            return S_OK;
+                        }).get());
 }
 
 void navigate(const StatePtr& state) {
@@ -174,15 +174,14 @@ void register_handlers(const StatePtr& state) {
             .get(),
         &token);
 
-    webview.add_ContentLoading(callback<ICoreWebView2ContentLoadingEventHandler>(
-                                   [weak](ICoreWebView2*, IUnknown*) {
-                                       if (auto alive = weak.lock()) {
-                                           alive->host.on_page_load(alive->label);
-                                       }
-                                       return S_OK;
-                                   })
-                                   .get(),
-                               &token);
+    webview.add_ContentLoading(
+        callback<ICoreWebView2ContentLoadingEventHandler>([weak](ICoreWebView2*, IUnknown*) {
+            if (auto alive = weak.lock()) {
+                alive->host.on_page_load(alive->label);
+            }
+            return S_OK;
+        }).get(),
+        &token);
 }
 
 // The scripts go in the order the host gives them, after the transport they
@@ -204,8 +203,8 @@ void add_scripts(const StatePtr& state) {
                 }
                 return S_OK;
             });
-        if (FAILED(state->webview->AddScriptToExecuteOnDocumentCreated(source.c_str(),
-                                                                        done.get()))) {
+        if (FAILED(
+                state->webview->AddScriptToExecuteOnDocumentCreated(source.c_str(), done.get()))) {
             // Refused at once: it will not be confirmed either.
             if (--state->scripts_unconfirmed == 0) {
                 navigate(state);

@@ -38,15 +38,16 @@ private:
 
 class ResourceRequestedArgs final : public ComObject<ICoreWebView2WebResourceRequestedEventArgs> {
 public:
-    explicit ResourceRequestedArgs(std::string uri) : m_request(make_com<Request>(std::move(uri))) {}
+    explicit ResourceRequestedArgs(std::string uri)
+        : m_request(make_com<Request>(std::move(uri))) {}
     HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** request) override {
         *request = ComPtr<Request>::retain(m_request.get()).detach();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_Response(ICoreWebView2WebResourceResponse** response) override {
-        *response = m_response ? ComPtr<ICoreWebView2WebResourceResponse>::retain(m_response.get())
-                                     .detach()
-                               : nullptr;
+        *response =
+            m_response ? ComPtr<ICoreWebView2WebResourceResponse>::retain(m_response.get()).detach()
+                       : nullptr;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* response) override {

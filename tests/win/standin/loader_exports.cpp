@@ -9,7 +9,7 @@ int g_environments = 0;
 }  // namespace
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
-GetAvailableCoreWebView2BrowserVersionString(LPCWSTR browser_folder, LPWSTR* version) {
+    GetAvailableCoreWebView2BrowserVersionString(LPCWSTR browser_folder, LPWSTR* version) {
     using namespace standin;
     bool installed = setting("STANDIN_RUNTIME") != "absent";
     record(Json{{"call", "GetAvailableCoreWebView2BrowserVersionString"},
@@ -53,7 +53,9 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
     int serial = ++g_environments;
     line["environment"] = serial;
     record(line);
-    auto done = ComPtr<frelt::win32::webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::retain(handler);
+    auto done =
+        ComPtr<frelt::win32::webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::
+            retain(handler);
     std::string folder = user_data_folder ? utf8(user_data_folder) : std::string();
     post([done = std::move(done), folder, serial] {
         auto environment = make_com<Environment>(folder, serial);

@@ -67,7 +67,9 @@ HRESULT Settings::put_UserAgent(LPCWSTR agent) {
 Controller::Controller(HWND parent, ComPtr<WebView> webview)
     : m_parent(parent), m_webview(std::move(webview)) {}
 
-Controller::~Controller() { record(Json{{"event", "released"}, {"object", "controller"}}); }
+Controller::~Controller() {
+    record(Json{{"event", "released"}, {"object", "controller"}});
+}
 
 HRESULT Controller::get_IsVisible(BOOL* visible) {
     *visible = m_visible;
@@ -92,8 +94,12 @@ HRESULT Controller::put_Bounds(RECT bounds) {
                 {"dpi", GetDpiForWindow(m_parent)}});
     return S_OK;
 }
-HRESULT Controller::get_ZoomFactor(double*) { return unimplemented("Controller.get_ZoomFactor"); }
-HRESULT Controller::put_ZoomFactor(double) { return unimplemented("Controller.put_ZoomFactor"); }
+HRESULT Controller::get_ZoomFactor(double*) {
+    return unimplemented("Controller.get_ZoomFactor");
+}
+HRESULT Controller::put_ZoomFactor(double) {
+    return unimplemented("Controller.put_ZoomFactor");
+}
 HRESULT Controller::add_ZoomFactorChanged(IUnknown*, EventRegistrationToken*) {
     return unimplemented("Controller.add_ZoomFactorChanged");
 }
@@ -103,7 +109,9 @@ HRESULT Controller::remove_ZoomFactorChanged(EventRegistrationToken) {
 HRESULT Controller::SetBoundsAndZoomFactor(RECT, double) {
     return unimplemented("Controller.SetBoundsAndZoomFactor");
 }
-HRESULT Controller::MoveFocus(int) { return unimplemented("Controller.MoveFocus"); }
+HRESULT Controller::MoveFocus(int) {
+    return unimplemented("Controller.MoveFocus");
+}
 HRESULT Controller::add_MoveFocusRequested(IUnknown*, EventRegistrationToken*) {
     return unimplemented("Controller.add_MoveFocusRequested");
 }
@@ -132,7 +140,9 @@ HRESULT Controller::get_ParentWindow(HWND* parent) {
     *parent = m_parent;
     return S_OK;
 }
-HRESULT Controller::put_ParentWindow(HWND) { return unimplemented("Controller.put_ParentWindow"); }
+HRESULT Controller::put_ParentWindow(HWND) {
+    return unimplemented("Controller.put_ParentWindow");
+}
 HRESULT Controller::NotifyParentWindowPositionChanged() {
     record(Json{{"call", "Controller.NotifyParentWindowPositionChanged"}});
     return S_OK;
@@ -175,8 +185,12 @@ HRESULT Controller::add_RasterizationScaleChanged(IUnknown*, EventRegistrationTo
 HRESULT Controller::remove_RasterizationScaleChanged(EventRegistrationToken) {
     return unimplemented("Controller.remove_RasterizationScaleChanged");
 }
-HRESULT Controller::get_BoundsMode(int*) { return unimplemented("Controller.get_BoundsMode"); }
-HRESULT Controller::put_BoundsMode(int) { return unimplemented("Controller.put_BoundsMode"); }
+HRESULT Controller::get_BoundsMode(int*) {
+    return unimplemented("Controller.get_BoundsMode");
+}
+HRESULT Controller::put_BoundsMode(int) {
+    return unimplemented("Controller.put_BoundsMode");
+}
 HRESULT Controller::get_AllowExternalDrop(BOOL* allow) {
     *allow = m_external_drop;
     return S_OK;
@@ -279,12 +293,9 @@ Json Response::describe() const {
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return Json{{"status", m_status},
-                {"reason", m_reason},
-                {"headers", headers},
-                {"body_size", body.size()},
-                {"body_fnv1a", hex},
-                {"body_has_stream", static_cast<bool>(m_content)}};
+    return Json{{"status", m_status}, {"reason", m_reason},
+                {"headers", headers}, {"body_size", body.size()},
+                {"body_fnv1a", hex},  {"body_has_stream", static_cast<bool>(m_content)}};
 }
 
 HRESULT Response::get_Content(IStream** content) {
@@ -295,7 +306,9 @@ HRESULT Response::put_Content(IStream* content) {
     m_content = ComPtr<IStream>::retain(content);
     return S_OK;
 }
-HRESULT Response::get_Headers(IUnknown**) { return unimplemented("Response.get_Headers"); }
+HRESULT Response::get_Headers(IUnknown**) {
+    return unimplemented("Response.get_Headers");
+}
 HRESULT Response::get_StatusCode(int* status) {
     *status = m_status;
     return S_OK;

@@ -28,11 +28,13 @@ public:
     // Every setting's present value, by name.
     Json state() const;
 
-#define STANDIN_BOOL_SETTING(name)                                              \
-    HRESULT STDMETHODCALLTYPE get_##name(BOOL* value) override {                \
-        return get(#name, value);                                               \
-    }                                                                           \
-    HRESULT STDMETHODCALLTYPE put_##name(BOOL value) override { return put(#name, value); }
+#define STANDIN_BOOL_SETTING(name)                               \
+    HRESULT STDMETHODCALLTYPE get_##name(BOOL* value) override { \
+        return get(#name, value);                                \
+    }                                                            \
+    HRESULT STDMETHODCALLTYPE put_##name(BOOL value) override {  \
+        return put(#name, value);                                \
+    }
 
     STANDIN_BOOL_SETTING(IsScriptEnabled)
     STANDIN_BOOL_SETTING(IsWebMessageEnabled)
@@ -62,9 +64,8 @@ private:
 
 class WebView;
 
-class Controller final
-    : public ComObject<ICoreWebView2Controller4, ICoreWebView2Controller3,
-                       ICoreWebView2Controller2, ICoreWebView2Controller> {
+class Controller final : public ComObject<ICoreWebView2Controller4, ICoreWebView2Controller3,
+                                          ICoreWebView2Controller2, ICoreWebView2Controller> {
 public:
     Controller(HWND parent, ComPtr<WebView> webview);
     ~Controller() override;

@@ -11,7 +11,7 @@ if __name__ == "__main__":
     if not have_wine():
         sys.exit(SKIP)
     with WineSession() as wine:
-        done = wine.wine(sys.argv[1], *sys.argv[2:], timeout=300)
-    sys.stdout.write(done.stdout)
-    sys.stderr.write(done.stderr)
-    sys.exit(done.returncode)
+        status, out, err = wine.wine(sys.argv[1], *sys.argv[2:], timeout=300)
+    sys.stdout.write(out)
+    sys.stderr.write(err)
+    sys.exit(status)

@@ -39,8 +39,10 @@ struct Row {
     long declared;
 };
 
-#define SLOT(interface, method, expected) \
-    Row { #interface, #method, expected, slot_of(&interface::method) }
+#define SLOT(interface, method, expected)                          \
+    Row {                                                          \
+#interface, #method, expected, slot_of(&interface::method) \
+    }
 
 const Row k_rows[] = {
     // Reached through IUnknown on every interface.

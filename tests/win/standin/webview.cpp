@@ -43,7 +43,9 @@ HWND top_level(HWND window) {
 WebView::WebView(HWND parent, int environment_serial)
     : m_parent(parent), m_environment(environment_serial), m_settings(make_com<Settings>()) {}
 
-WebView::~WebView() { record(Json{{"event", "released"}, {"object", "webview"}}); }
+WebView::~WebView() {
+    record(Json{{"event", "released"}, {"object", "webview"}});
+}
 
 HRESULT WebView::get_Settings(ICoreWebView2Settings** settings) {
     *settings = ComPtr<Settings>::retain(m_settings.get()).detach();
@@ -135,7 +137,9 @@ HRESULT WebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptComplet
 HRESULT WebView::CapturePreview(int, IStream*, IUnknown*) {
     return unimplemented("ICoreWebView2.CapturePreview");
 }
-HRESULT WebView::Reload() { return unimplemented("ICoreWebView2.Reload"); }
+HRESULT WebView::Reload() {
+    return unimplemented("ICoreWebView2.Reload");
+}
 HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
     auto text = utf8(json);
     auto value = Json::parse(text, nullptr, false);
@@ -166,16 +170,24 @@ HRESULT WebView::CallDevToolsProtocolMethod(LPCWSTR, LPCWSTR, IUnknown*) {
 HRESULT WebView::get_BrowserProcessId(UINT32*) {
     return unimplemented("ICoreWebView2.get_BrowserProcessId");
 }
-HRESULT WebView::get_CanGoBack(BOOL*) { return unimplemented("ICoreWebView2.get_CanGoBack"); }
+HRESULT WebView::get_CanGoBack(BOOL*) {
+    return unimplemented("ICoreWebView2.get_CanGoBack");
+}
 HRESULT WebView::get_CanGoForward(BOOL*) {
     return unimplemented("ICoreWebView2.get_CanGoForward");
 }
-HRESULT WebView::GoBack() { return unimplemented("ICoreWebView2.GoBack"); }
-HRESULT WebView::GoForward() { return unimplemented("ICoreWebView2.GoForward"); }
+HRESULT WebView::GoBack() {
+    return unimplemented("ICoreWebView2.GoBack");
+}
+HRESULT WebView::GoForward() {
+    return unimplemented("ICoreWebView2.GoForward");
+}
 HRESULT WebView::GetDevToolsProtocolEventReceiver(LPCWSTR, IUnknown**) {
     return unimplemented("ICoreWebView2.GetDevToolsProtocolEventReceiver");
 }
-HRESULT WebView::Stop() { return unimplemented("ICoreWebView2.Stop"); }
+HRESULT WebView::Stop() {
+    return unimplemented("ICoreWebView2.Stop");
+}
 HRESULT WebView::get_DocumentTitle(LPWSTR*) {
     return unimplemented("ICoreWebView2.get_DocumentTitle");
 }
@@ -185,7 +197,9 @@ HRESULT WebView::AddHostObjectToScript(LPCWSTR, VARIANT*) {
 HRESULT WebView::RemoveHostObjectFromScript(LPCWSTR) {
     return unimplemented("ICoreWebView2.RemoveHostObjectFromScript");
 }
-HRESULT WebView::OpenDevToolsWindow() { return unimplemented("ICoreWebView2.OpenDevToolsWindow"); }
+HRESULT WebView::OpenDevToolsWindow() {
+    return unimplemented("ICoreWebView2.OpenDevToolsWindow");
+}
 HRESULT WebView::get_ContainsFullScreenElement(BOOL*) {
     return unimplemented("ICoreWebView2.get_ContainsFullScreenElement");
 }
@@ -221,7 +235,9 @@ void WebView::request(const std::string& url, const Json& headers) {
     for (const auto& filter : m_filters) {
         filtered = filtered || filter_matches(filter, wide);
     }
-    Json line{{"event", "request"}, {"url", url}, {"request_headers", headers},
+    Json line{{"event", "request"},
+              {"url", url},
+              {"request_headers", headers},
               {"intercepted", filtered}};
     if (filtered) {
         auto args = make_com<ResourceRequestedArgs>(url);
@@ -276,8 +292,7 @@ void WebView::run_step(std::size_t index) {
     if (kind == "request") {
         request(step.value("url", std::string()), step.value("headers", Json::object()));
     } else if (kind == "message") {
-        deliver_message(step.value("text", std::string()),
-                        step.value("source", m_source));
+        deliver_message(step.value("text", std::string()), step.value("source", m_source));
     } else if (kind == "navigate") {
         auto url = step.value("url", std::string());
         record(Json{{"event", "navigation"}, {"url", url}, {"allowed", navigation_allowed(url)}});

@@ -27,12 +27,12 @@ public:
                                                  Token*) override;
     HRESULT STDMETHODCALLTYPE remove_ContentLoading(Token) override;
 
-#define STANDIN_NO_EVENT(name)                                                    \
-    HRESULT STDMETHODCALLTYPE add_##name(IUnknown*, Token*) override {            \
-        return unimplemented("ICoreWebView2.add_" #name);                         \
-    }                                                                             \
-    HRESULT STDMETHODCALLTYPE remove_##name(Token) override {                     \
-        return unimplemented("ICoreWebView2.remove_" #name);                      \
+#define STANDIN_NO_EVENT(name)                                         \
+    HRESULT STDMETHODCALLTYPE add_##name(IUnknown*, Token*) override { \
+        return unimplemented("ICoreWebView2.add_" #name);              \
+    }                                                                  \
+    HRESULT STDMETHODCALLTYPE remove_##name(Token) override {          \
+        return unimplemented("ICoreWebView2.remove_" #name);           \
     }
     STANDIN_NO_EVENT(SourceChanged)
     STANDIN_NO_EVENT(HistoryChanged)

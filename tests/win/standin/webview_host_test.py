@@ -80,7 +80,7 @@ def scenario():
     steps.append({"step": "request", "url": s.ORIGIN + "/tolvik-metal-pipe-falling-sound.mp3",
                   "headers": {"Range": "bytes=100-200"}})
     for number, event in enumerate(DRAG_EVENTS):
-        steps.append(s.call("listen-%d" % number, "plugin:event|listen",
+        steps.append(s.call(str(9001 + number), "plugin:event|listen",
                             {"event": event, "handler": 100 + number}))
     for number, (command, args, source, _, _) in enumerate(CALLS):
         steps.append(s.call(str(number + 1), command, args, source))
@@ -106,7 +106,7 @@ class WebviewHostTest(unittest.TestCase):
     def setUpClass(cls):
         cls.wine = s.WineSession().__enter__()
         try:
-            cls.run = s.run(cls.wine, scenario())
+            cls.session = s.run(cls.wine, scenario())
         except BaseException:
             cls.wine.__exit__(None, None, None)
             raise
@@ -116,20 +116,20 @@ class WebviewHostTest(unittest.TestCase):
         cls.wine.__exit__(None, None, None)
 
     def navigate_index(self):
-        return self.run.index(lambda line: line.get("call") == "ICoreWebView2.Navigate")
+        return self.session.index(lambda line: line.get("call") == "ICoreWebView2.Navigate")
 
     def test_one_environment_for_the_profile_folder_with_the_browser_arguments(self):
-        created = self.run.calls("CreateCoreWebView2EnvironmentWithOptions")
+        created = self.session.calls("CreateCoreWebView2EnvironmentWithOptions")
         self.assertEqual(len(created), 1, created)
         self.assertIsNone(created[0]["browserExecutableFolder"])
         self.assertRegex(created[0]["userDataFolder"],
                          r"^C:\\users\\[^\\]+\\AppData\\Local\\" + re.escape(identifier()) + "$")
         self.assertEqual(created[0]["additionalBrowserArguments"], BROWSER_ARGUMENTS)
-        controllers = self.run.calls("Environment.CreateCoreWebView2Controller")
+        controllers = self.session.calls("Environment.CreateCoreWebView2Controller")
         self.assertEqual([c["parent_is_window"] for c in controllers], [True])
 
     def test_settings_of_the_table_at_the_first_navigation(self):
-        navigations = self.run.calls("ICoreWebView2.Navigate")
+        navigations = self.session.calls("ICoreWebView2.Navigate")
         self.assertEqual([n["uri"] for n in navigations], [s.ORIGIN + "/"])
         settings = navigations[0]["settings"]
         table = [
@@ -147,17 +147,17 @@ class WebviewHostTest(unittest.TestCase):
             with self.subTest(setting=name):
                 self.assertEqual(settings[name], value)
         # Left at the web view's default: never touched.
-        self.assertEqual(self.run.calls("Settings.put_AreBrowserAcceleratorKeysEnabled"), [])
-        drop = self.run.calls("Controller.put_AllowExternalDrop")
+        self.assertEqual(self.session.calls("Settings.put_AreBrowserAcceleratorKeysEnabled"), [])
+        drop = self.session.calls("Controller.put_AllowExternalDrop")
         self.assertEqual([d["value"] for d in drop], [False])
-        self.assertLess(self.run.index(lambda l: l.get("call") == "Controller.put_AllowExternalDrop"),
+        self.assertLess(self.session.index(lambda l: l.get("call") == "Controller.put_AllowExternalDrop"),
                         self.navigate_index())
 
     def test_init_scripts_in_order_before_the_first_navigation(self):
-        scripts = self.run.calls("ICoreWebView2.AddScriptToExecuteOnDocumentCreated")
+        scripts = self.session.calls("ICoreWebView2.AddScriptToExecuteOnDocumentCreated")
         navigate = self.navigate_index()
-        self.assertTrue(all(self.run.lines.index(line) < navigate for line in scripts))
-        self.assertEqual(self.run.calls("ICoreWebView2.Navigate")[0]["scripts_before"],
+        self.assertTrue(all(self.session.lines.index(line) < navigate for line in scripts))
+        self.assertEqual(self.session.calls("ICoreWebView2.Navigate")[0]["scripts_before"],
                          len(scripts))
 
         def source(*parts):
@@ -177,10 +177,10 @@ class WebviewHostTest(unittest.TestCase):
         self.assertEqual([line["script"] for line in scripts], expected)
 
     def test_page_files_through_the_request_filter(self):
-        filters = self.run.calls("ICoreWebView2.AddWebResourceRequestedFilter")
+        filters = self.session.calls("ICoreWebView2.AddWebResourceRequestedFilter")
         self.assertEqual([(f["uri"], f["context"]) for f in filters], [(s.ORIGIN + "/*", 0)])
         requests = {}
-        for line in self.run.events("request"):
+        for line in self.session.events("request"):
             requests.setdefault(line["url"], line)
         for url, name, content_type in request_cases():
             if not url:
@@ -203,7 +203,7 @@ class WebviewHostTest(unittest.TestCase):
                                  (len(data), fnv1a(data)))
 
     def test_a_range_request_gets_the_whole_sound(self):
-        ranged = [line for line in self.run.events("request") if line["request_headers"]]
+        ranged = [line for line in self.session.events("request") if line["request_headers"]]
         self.assertEqual(len(ranged), 1)
         with open(file_of("tolvik-metal-pipe-falling-sound.mp3"), "rb") as sound:
             size = len(sound.read())
@@ -211,19 +211,19 @@ class WebviewHostTest(unittest.TestCase):
         self.assertEqual(ranged[0]["response"]["body_size"], size)
 
     def test_calls_answered_once_with_the_core_texts(self):
-        answers = self.run.answers()
+        answers = self.session.answers()
         for number, (command, args, source, kind, payload) in enumerate(CALLS):
             with self.subTest(command=command, args=args, source=source):
                 self.assertEqual(answers.get(str(number + 1)), [(kind, payload)])
         expected_ids = {str(n + 1) for n in range(len(CALLS))}
-        expected_ids |= {"listen-%d" % n for n in range(len(DRAG_EVENTS))}
-        for call_id in ("listen-0", "listen-1", "listen-2", "listen-3"):
+        expected_ids |= {str(9001 + n) for n in range(len(DRAG_EVENTS))}
+        for call_id in ("9001", "9002", "9003", "9004"):
             self.assertEqual(len(answers.get(call_id, [])), 1, call_id)
         self.assertEqual(set(answers), expected_ids, "nothing answered that was not asked")
 
     def test_drops_reach_the_page_as_the_four_events(self):
         delivered = []
-        for line in self.run.calls("ICoreWebView2.ExecuteScript"):
+        for line in self.session.calls("ICoreWebView2.ExecuteScript"):
             found = re.match(r"window\.__FRELT_INTERNALS__\.runCallback\((\d+), (.*)\);$",
                              line["script"], re.S)
             if found:
@@ -236,34 +236,34 @@ class WebviewHostTest(unittest.TestCase):
              ("frelt://drag-enter", {"paths": [DROPPED], "position": {"x": 5, "y": 6}}),
              ("frelt://drag-leave", {})])
         # Taken and never opened: the file's address is refused as a navigation.
-        self.assertEqual([d.get("effect") for d in self.run.events("drag")], [1, 1, 1, 1, 1])
-        navigations = self.run.events("navigation")
+        self.assertEqual([d.get("effect") for d in self.session.events("drag")], [1, 1, 1, 1, 1])
+        navigations = self.session.events("navigation")
         self.assertEqual([(n["url"], n["allowed"]) for n in navigations],
                          [(s.ORIGIN + "/", True),
                           ("file:///C:/users/Public/dropped.txt", False)])
 
     def test_client_area_is_800_by_600_at_100_percent(self):
-        bounds = self.run.calls("Controller.put_Bounds")
+        bounds = self.session.calls("Controller.put_Bounds")
         self.assertTrue(bounds)
         self.assertEqual(bounds[-1]["bounds"], [0, 0, 800, 600])
         self.assertEqual(bounds[-1]["client"], [800, 600])
         self.assertEqual(bounds[-1]["dpi"], 96)
 
     def test_closing_releases_controller_then_environment_and_exits_0(self):
-        self.assertEqual(self.run.status, 0, self.run.err)
-        close = self.run.index(lambda l: l.get("call") == "Controller.Close")
-        controller = self.run.index(lambda l: l.get("event") == "released" and
+        self.assertEqual(self.session.status, 0, self.session.err)
+        close = self.session.index(lambda l: l.get("call") == "Controller.Close")
+        controller = self.session.index(lambda l: l.get("event") == "released" and
                                     l["object"] == "controller")
-        environment = self.run.index(lambda l: l.get("event") == "released" and
+        environment = self.session.index(lambda l: l.get("event") == "released" and
                                      l["object"] == "environment")
         self.assertIsNotNone(close)
         self.assertIsNotNone(environment, "the environment was never given back")
         self.assertLess(close, controller)
         self.assertLess(controller, environment)
-        self.assertEqual(len(self.run.calls("Controller.Close")), 1)
+        self.assertEqual(len(self.session.calls("Controller.Close")), 1)
 
     def test_no_unimplemented_runtime_call(self):
-        self.assertEqual([l for l in self.run.lines if l.get("unimplemented")], [])
+        self.assertEqual([l for l in self.session.lines if l.get("unimplemented")], [])
 
 
 if __name__ == "__main__":
