@@ -19,7 +19,8 @@
 //   invoke(cmd, args = {})         -> Promise of the reply; rejects with a string
 //   registerCallback(fn, once?)    -> numeric id the host can call back with
 //   unregisterCallback(id)
-//   runCallback(id, data)          the host's way in (event delivery)
+//   runCallback(id, data)          the host's way in
+//   deliverEvent(text, listeners)  the host's event delivery (below)
 (function () {
   'use strict';
   const internals = window.__FRELT_INTERNALS__ || {};
@@ -178,11 +179,31 @@
     entry.fn(data);
   }
 
+  // One event for every listener of this page that hears it: `text` is the
+  // JSON of the message {event, id, payload}, `listeners` the [callback id,
+  // listener id] pairs. The host sends the payload once however many listen;
+  // each callback still gets its own copy, and one that throws does not keep
+  // the others from theirs.
+  function deliverEvent(text, listeners) {
+    for (const [handler, id] of listeners) {
+      const message = JSON.parse(text);
+      message.id = id;
+      try {
+        runCallback(handler, message);
+      } catch (error) {
+        setTimeout(function () {
+          throw error;
+        });
+      }
+    }
+  }
+
   for (const [name, value] of Object.entries({
     invoke: invoke,
     registerCallback: registerCallback,
     unregisterCallback: unregisterCallback,
     runCallback: runCallback,
+    deliverEvent: deliverEvent,
   })) {
     Object.defineProperty(internals, name, { value: value, enumerable: true });
   }

@@ -200,8 +200,9 @@ TEST(AppRules, DragStepsBecomeShellEvents) {
         // Only the window the drag is over hears it.
         app.app.on_drag("other", c.drag);
         ASSERT_EQ(main.scripts.size(), 1U) << c.event;
-        Json message{{"event", c.event}, {"id", ids[c.event]}, {"payload", c.payload}};
-        EXPECT_EQ(main.scripts[0], frelt::event_delivery_script(1, message)) << c.event;
+        const std::array<frelt::EventCallback, 1> callback{{{1, ids[c.event]}}};
+        EXPECT_EQ(main.scripts[0], frelt::event_delivery_script(c.event, c.payload, callback))
+            << c.event;
     }
 }
 

@@ -347,6 +347,13 @@ TEST(Limits, ResourcesAndListenersPerWebview) {
     ASSERT_TRUE(
         app.call("plugin:event|unlisten", Json{{"event", "e"}, {"id", listener}}).replied());
     EXPECT_TRUE(app.call("plugin:event|listen", Json{{"event", "f"}, {"handler", 1}}).replied());
+    // However many listen, one emit hands the payload to the page once.
+    const std::string large(1 << 20, 'x');
+    auto& main = *static_cast<bridge_test::FakeWindow*>(app.runtime.windows()[0]);
+    main.scripts.clear();
+    ASSERT_TRUE(app.call("plugin:event|emit", Json{{"event", "e"}, {"payload", large}}).replied());
+    ASSERT_EQ(main.scripts.size(), 1U);
+    EXPECT_LT(main.scripts[0].size(), large.size() + 16 * frelt::k_max_listeners_per_webview);
     // A new document starts with none.
     app.app.on_page_load("main");
     EXPECT_TRUE(app.call("plugin:event|listen", Json{{"event", "g"}, {"handler", 1}}).replied());
@@ -381,14 +388,16 @@ TEST(EventBus, ListenersGetEventsInTheirOwnWebview) {
         Json());
     ASSERT_EQ(main.scripts.size(), 1U);
     EXPECT_EQ(main.scripts[0],
-              "window.__FRELT_INTERNALS__.runCallback(7, {\"event\":\"ping\",\"id\":" +
-                  main_id.dump() + ",\"payload\":{\"n\":\"\\u00fc\"}});");
+              "window.__FRELT_INTERNALS__.deliverEvent("
+              "\"{\\\"event\\\":\\\"ping\\\",\\\"id\\\":0,\\\"payload\\\":{\\\"n\\\":"
+              "\\\"\\u00fc\\\"}}\", [[7," +
+                  main_id.dump() + "]]);");
     ASSERT_EQ(other.scripts.size(), 1U);
 
     app.call("plugin:event|emit_to", Json{{"target", "other"}, {"event", "ping"}});
     EXPECT_EQ(main.scripts.size(), 1U);
     ASSERT_EQ(other.scripts.size(), 2U);
-    EXPECT_NE(other.scripts[1].find("\"payload\":null"), std::string::npos);
+    EXPECT_NE(other.scripts[1].find(R"(\"payload\":null)"), std::string::npos);
 
     // Backends raise events (file drops) through the host.
     app.app.emit("ping", Json{{"paths", {"/tmp/a.png"}}}, "main");

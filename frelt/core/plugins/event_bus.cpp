@@ -35,29 +35,39 @@ void EventBus::forget_webview(std::string_view webview_label) {
 
 std::size_t EventBus::emit(std::string_view event, const Json& payload,
                            std::optional<std::string_view> target, Runtime& runtime) const {
-    auto windows = runtime.windows();
     std::size_t delivered = 0;
-    for (const auto& listener : m_listeners) {
-        if (listener.event != event || (target && listener.webview_label != *target)) {
+    // Each window has one web view, labelled like the window.
+    for (auto* window : runtime.windows()) {
+        if (target && window->label() != *target) {
             continue;
         }
-        // Each window has one web view, labelled like the window.
-        auto window = std::find_if(windows.begin(), windows.end(), [&](RuntimeWindow* w) {
-            return w->label() == listener.webview_label;
-        });
-        if (window == windows.end()) {
-            continue;
+        std::vector<EventCallback> callbacks;
+        for (const auto& listener : m_listeners) {
+            if (listener.event == event && listener.webview_label == window->label()) {
+                callbacks.push_back({listener.handler, listener.id});
+            }
         }
-        Json message{{"event", event}, {"id", listener.id}, {"payload", payload}};
-        (*window)->eval_script(event_delivery_script(listener.handler, message));
-        ++delivered;
+        if (!callbacks.empty()) {
+            window->eval_script(event_delivery_script(event, payload, callbacks));
+            delivered += callbacks.size();
+        }
     }
     return delivered;
 }
 
-std::string event_delivery_script(std::uint32_t handler, const Json& message) {
-    return "window.__FRELT_INTERNALS__.runCallback(" + std::to_string(handler) + ", " +
-           message.dump(-1, ' ', true, Json::error_handler_t::replace) + ");";
+std::string event_delivery_script(std::string_view event, const Json& payload,
+                                  std::span<const EventCallback> callbacks) {
+    // The page sets each listener's id into its own copy of the message.
+    Json message{{"event", event}, {"id", 0}, {"payload", payload}};
+    Json text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
+    Json pairs = Json::array();
+    for (const auto& callback : callbacks) {
+        pairs.push_back({callback.handler, callback.listener_id});
+    }
+    // JSON written with every non-ASCII character escaped is a valid script
+    // literal as it stands.
+    return "window.__FRELT_INTERNALS__.deliverEvent(" +
+           text.dump(-1, ' ', true, Json::error_handler_t::replace) + ", " + pairs.dump() + ");";
 }
 
 }  // namespace frelt

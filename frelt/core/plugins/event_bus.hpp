@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,8 +53,17 @@ private:
     std::uint32_t m_next_id = 1;
 };
 
-// The script that hands one event to a page-side callback. JSON written with
-// every non-ASCII character escaped is a valid script literal as it stands.
-std::string event_delivery_script(std::uint32_t handler, const Json& message);
+// One page-side callback that hears an event: the callback's id in the page
+// and the listener's id.
+struct EventCallback {
+    std::uint32_t handler = 0;
+    std::uint32_t listener_id = 0;
+};
+
+// The script that hands one event to the callbacks of one web view. The
+// message's text appears once, however many callbacks there are, so a page
+// cannot multiply what one emit costs the host by subscribing many times.
+std::string event_delivery_script(std::string_view event, const Json& payload,
+                                  std::span<const EventCallback> callbacks);
 
 }  // namespace frelt

@@ -95,7 +95,6 @@ test('the host reaches page callbacks by id; unknown and dropped ids are ignored
   const seen = [];
   const id = internals.registerCallback((data) => seen.push(['always', data]));
   const once = internals.registerCallback((data) => seen.push(['once', data]), true);
-  // The form the host's event delivery script takes.
   page.run(`window.__FRELT_INTERNALS__.runCallback(${id}, {"event":"drop","id":1,"payload":[1]});`);
   internals.runCallback(once, 'a');
   internals.runCallback(once, 'b');
@@ -104,4 +103,22 @@ test('the host reaches page callbacks by id; unknown and dropped ids are ignored
   internals.runCallback(id, 'd');
   assert.deepEqual(JSON.parse(JSON.stringify(seen)),
                    [['always', { event: 'drop', id: 1, payload: [1] }], ['once', 'a']]);
+});
+
+test('one event delivery reaches every listed callback with its own copy', () => {
+  const page = loadPage();
+  const internals = page.context.__FRELT_INTERNALS__;
+  const seen = [];
+  const first = internals.registerCallback((m) => { seen.push(['first', m]); m.payload.n = 'changed'; });
+  const throws = internals.registerCallback(() => { throw new Error('listener failed'); });
+  const last = internals.registerCallback((m) => seen.push(['last', m]));
+  // The form the host's event delivery script takes.
+  page.run(`window.__FRELT_INTERNALS__.deliverEvent(${JSON.stringify(
+    JSON.stringify({ event: 'e', id: 0, payload: { n: 'ü' } }))}, [[${first}, 4], [${throws}, 5], ` +
+    `[${last}, 6], [9999, 7]]);`);
+  assert.deepEqual(JSON.parse(JSON.stringify(seen)), [
+    ['first', { event: 'e', id: 4, payload: { n: 'changed' } }],
+    ['last', { event: 'e', id: 6, payload: { n: 'ü' } }],
+  ]);
+  assert.deepEqual(page.thrown.map((e) => e.message), ['listener failed']);
 });

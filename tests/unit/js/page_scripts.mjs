@@ -15,11 +15,20 @@ export function source(name) {
 export function loadPage({ scripts = ['bridge.js'], answer } = {}) {
   const sent = [];
   const listeners = [];
+  // Errors a script raises from a timer, as a page would report them.
+  const thrown = [];
   const context = vm.createContext({
     btoa,
     atob,
     URL,
     console,
+    setTimeout: (fn) => {
+      try {
+        fn();
+      } catch (error) {
+        thrown.push(error);
+      }
+    },
   });
   context.window = context;
   context.addEventListener = (type, fn) => listeners.push({ type, fn });
@@ -36,6 +45,7 @@ export function loadPage({ scripts = ['bridge.js'], answer } = {}) {
     context,
     sent,
     listeners,
+    thrown,
     run: (code) => vm.runInContext(code, context),
     messages: () => sent.map((text) => JSON.parse(text)),
   };
