@@ -6,7 +6,7 @@ namespace frelt {
 namespace {
 
 std::string mebibytes(std::uint64_t bytes) {
-    return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    return std::to_string(bytes / (1024ULL * 1024)) + " MiB";
 }
 
 }  // namespace
