@@ -67,9 +67,10 @@ function(frelt_windows_installer target)
     OUTPUT ${ARG_OUTPUT}
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${ARG_TEMPLATE} -DPRODUCT=${resources}/product.json
       -DICON=${resources}/app.ico -DEXECUTABLE=$<TARGET_FILE:${target}> -DWIXL=${FRELT_WIXL}
+      -DLOADER=${FRELT_WEBVIEW2_LOADER}
       -DOUTPUT=${ARG_OUTPUT} -P ${FRELT_WIN32_DIR}/make_installer.cmake
     DEPENDS ${target} ${ARG_TEMPLATE} ${resources}/product.json ${resources}/app.ico
-      ${FRELT_WIN32_DIR}/make_installer.cmake
+      ${FRELT_WIN32_DIR}/make_installer.cmake ${FRELT_WEBVIEW2_LOADER}
     COMMENT "Packing ${target} into ${ARG_OUTPUT}"
     VERBATIM)
 endfunction()
