@@ -31,7 +31,8 @@ public:
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
-    const Error& error() const { return std::get<1>(m_storage); }
+    const Error& error() const& { return std::get<1>(m_storage); }
+    Error&& error() && { return std::get<1>(std::move(m_storage)); }
 
 private:
     std::variant<T, Error> m_storage;
@@ -45,10 +46,34 @@ public:
 
     bool has_value() const { return !m_error.has_value(); }
     explicit operator bool() const { return has_value(); }
-    const Error& error() const { return *m_error; }
+    const Error& error() const& { return *m_error; }
+    Error&& error() && { return *std::move(m_error); }
 
 private:
     std::optional<Error> m_error;
 };
 
 }  // namespace frelt
+
+// Passing an error upwards. In a function that returns a Result (or an Error),
+//   FRELT_TRY(auto name, args.string("name"));
+// declares `name` as the value of the Result on the right, or returns its error
+// from the enclosing function. FRELT_TRY_VOID(expression) does the same for a
+// Result<void>.
+#define FRELT_TRY(declaration, expression) \
+    FRELT_TRY_WITH(FRELT_TRY_NAME(frelt_try_, __LINE__), declaration, expression)
+
+#define FRELT_TRY_VOID(expression)                             \
+    if (auto frelt_try_void = (expression); !frelt_try_void) { \
+        return std::move(frelt_try_void).error();              \
+    }                                                          \
+    static_assert(true, "FRELT_TRY_VOID(...) ends with a semicolon")
+
+#define FRELT_TRY_WITH(temporary, declaration, expression) \
+    auto temporary = (expression);                         \
+    if (!temporary) {                                      \
+        return std::move(temporary).error();               \
+    }                                                      \
+    declaration = std::move(temporary).value()
+#define FRELT_TRY_NAME(prefix, line) FRELT_TRY_JOIN(prefix, line)
+#define FRELT_TRY_JOIN(prefix, line) prefix##line

@@ -134,6 +134,8 @@ public:
     virtual std::vector<Monitor> monitors() const = 0;
     virtual std::optional<Monitor> primary_monitor() const = 0;
     virtual PhysicalPosition cursor_position() const = 0;
+    // The system's folder of a kind; the application's own (app_*) are the
+    // core's, derived from the system's (resolve_base_directory).
     virtual std::optional<std::filesystem::path> base_directory(BaseDirectory kind) const = 0;
 
     // Hands an address or path to the system's default handler, as one argument

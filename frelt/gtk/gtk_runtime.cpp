@@ -185,14 +185,6 @@ PhysicalPosition GtkRuntime::cursor_position() const {
 }
 
 std::optional<std::filesystem::path> GtkRuntime::base_directory(BaseDirectory kind) const {
-    const auto identifier = m_host != nullptr ? m_host->context().config.identifier : std::string();
-    auto app_dir = [&](const char* base) -> std::optional<std::filesystem::path> {
-        auto dir = from_glib(base);
-        if (!dir || identifier.empty()) {
-            return std::nullopt;
-        }
-        return *dir / identifier;
-    };
     switch (kind) {
         case BaseDirectory::audio:
             return special(G_USER_DIRECTORY_MUSIC);
@@ -223,16 +215,11 @@ std::optional<std::filesystem::path> GtkRuntime::base_directory(BaseDirectory ki
         case BaseDirectory::temp:
             return from_glib(g_get_tmp_dir());
         case BaseDirectory::app_config:
-            return app_dir(g_get_user_config_dir());
         case BaseDirectory::app_data:
         case BaseDirectory::app_local_data:
-            return app_dir(g_get_user_data_dir());
         case BaseDirectory::app_cache:
-            return app_dir(g_get_user_cache_dir());
-        case BaseDirectory::app_log: {
-            auto dir = app_dir(g_get_user_data_dir());
-            return dir ? std::optional(*dir / "logs") : std::nullopt;
-        }
+        case BaseDirectory::app_log:
+            return std::nullopt;  // the core's, from the folders above
         case BaseDirectory::font: {
             auto dir = from_glib(g_get_user_data_dir());
             return dir ? std::optional(*dir / "fonts") : std::nullopt;

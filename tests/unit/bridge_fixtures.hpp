@@ -70,10 +70,16 @@ public:
     }
     frelt::PhysicalPosition cursor_position() const override { return {7, 9}; }
     std::optional<std::filesystem::path> base_directory(frelt::BaseDirectory kind) const override {
-        if (kind == frelt::BaseDirectory::home) {
-            return std::filesystem::path("/home/ann");
+        switch (kind) {
+            case frelt::BaseDirectory::home:
+                return std::filesystem::path("/home/ann");
+            case frelt::BaseDirectory::config:
+                return std::filesystem::path("/home/ann/.config");
+            case frelt::BaseDirectory::local_data:
+                return std::filesystem::path("/home/ann/.local/share");
+            default:
+                return std::nullopt;  // no data folder, to show a missing one
         }
-        return std::nullopt;
     }
     frelt::Result<void> open_url(std::string_view url,
                                  std::optional<std::string_view> with) override {

@@ -76,6 +76,17 @@ TEST(PathPlugin, PathArithmetic) {
     EXPECT_EQ(app.call("plugin:path|resolve", Json{{"paths", {"a", "../b/"}}}).reply(),
               Json(cwd + "/b"));
     EXPECT_EQ(app.call("plugin:path|resolve", Json{{"paths", {"/x", "y"}}}).reply(), Json("/x/y"));
+    // The application's own folders are the system's with the identifier appended.
+    const auto& id = app.app.context().config.identifier;
+    for (const auto& [directory, path] : std::vector<std::pair<std::string, std::string>>{
+             {"appConfig", "/home/ann/.config/" + id},
+             {"appLocalData", "/home/ann/.local/share/" + id},
+             {"appLog", "/home/ann/.local/share/" + id + "/logs"},
+         }) {
+        EXPECT_EQ(app.call("plugin:path|resolve_directory", Json{{"directory", directory}}).reply(),
+                  Json(path))
+            << directory;
+    }
     EXPECT_EQ(app.call("plugin:path|resolve_directory", Json{{"directory", "appData"}}).error(),
               "the appData directory is not known on this system");
     EXPECT_EQ(app.call("plugin:path|resolve_directory", Json{{"directory", "nowhere"}}).error(),

@@ -135,67 +135,46 @@ Result<T> CommandArgs::integer(std::string_view key, const Json& value,
 }
 
 Result<std::string_view> CommandArgs::string(std::string_view key) const {
-    auto found = find(key, false);
-    if (!found) {
-        return found.error();
+    FRELT_TRY(const Json* found, find(key, false));
+    if (!found->is_string()) {
+        return type_error(key, *found, "a borrowed string");
     }
-    if (!(*found)->is_string()) {
-        return type_error(key, **found, "a borrowed string");
-    }
-    return std::string_view((*found)->get_ref<const std::string&>());
+    return std::string_view(found->get_ref<const std::string&>());
 }
 
 Result<std::optional<std::string_view>> CommandArgs::optional_string(std::string_view key) const {
-    auto found = find(key, true);
-    if (!found) {
-        return found.error();
-    }
-    if (*found == nullptr) {
+    FRELT_TRY(const Json* found, find(key, true));
+    if (found == nullptr) {
         return std::optional<std::string_view>();
     }
-    if (!(*found)->is_string()) {
-        return type_error(key, **found, "a borrowed string");
+    if (!found->is_string()) {
+        return type_error(key, *found, "a borrowed string");
     }
-    return std::optional<std::string_view>((*found)->get_ref<const std::string&>());
+    return std::optional<std::string_view>(found->get_ref<const std::string&>());
 }
 
 Result<std::uint32_t> CommandArgs::u32(std::string_view key) const {
-    auto found = find(key, false);
-    if (!found) {
-        return found.error();
-    }
-    return integer<std::uint32_t>(key, **found, "u32");
+    FRELT_TRY(const Json* found, find(key, false));
+    return integer<std::uint32_t>(key, *found, "u32");
 }
 
 Result<std::optional<std::uint32_t>> CommandArgs::optional_u32(std::string_view key) const {
-    auto found = find(key, true);
-    if (!found) {
-        return found.error();
-    }
-    if (*found == nullptr) {
+    FRELT_TRY(const Json* found, find(key, true));
+    if (found == nullptr) {
         return std::optional<std::uint32_t>();
     }
-    auto n = integer<std::uint32_t>(key, **found, "u32");
-    if (!n) {
-        return n.error();
-    }
-    return std::optional<std::uint32_t>(*n);
+    FRELT_TRY(auto n, integer<std::uint32_t>(key, *found, "u32"));
+    return std::optional<std::uint32_t>(n);
 }
 
 Result<std::int32_t> CommandArgs::i32(std::string_view key) const {
-    auto found = find(key, false);
-    if (!found) {
-        return found.error();
-    }
-    return integer<std::int32_t>(key, **found, "i32");
+    FRELT_TRY(const Json* found, find(key, false));
+    return integer<std::int32_t>(key, *found, "i32");
 }
 
 Result<std::vector<std::string>> CommandArgs::strings(std::string_view key) const {
-    auto found = find(key, false);
-    if (!found) {
-        return found.error();
-    }
-    const Json& list = **found;
+    FRELT_TRY(const Json* found, find(key, false));
+    const Json& list = *found;
     if (!list.is_array()) {
         return type_error(key, list, "a sequence");
     }

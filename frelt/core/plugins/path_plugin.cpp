@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "../app_directories.hpp"
 #include "command_table.hpp"
 #include "core_plugin_parts.hpp"
 
@@ -73,51 +74,40 @@ fs::path joined(const std::vector<std::string>& parts) {
 }
 
 Result<Json> with_path(CommandContext& c, Json (*f)(std::string_view)) {
-    auto path = c.args.string("path");
-    if (!path) {
-        return path.error();
-    }
-    return reply(f(*path));
+    FRELT_TRY(auto path, c.args.string("path"));
+    return reply(f(path));
 }
 
 constexpr std::array<PluginCommand, 8> k_commands{{
     {"resolve_directory",
      [](CommandContext& c) -> Result<Json> {
-         auto name = c.args.string("directory");
-         if (!name) {
-             return name.error();
-         }
+         FRELT_TRY(auto name, c.args.string("directory"));
          auto known = std::find_if(k_directories.begin(), k_directories.end(),
-                                   [&](const auto& entry) { return entry.first == *name; });
+                                   [&](const auto& entry) { return entry.first == name; });
          if (known == k_directories.end()) {
-             return failure("unknown directory `" + std::string(*name) + "`");
+             return failure("unknown directory `" + std::string(name) + "`");
          }
-         auto path = c.args.optional_string("path");
-         if (!path) {
-             return path.error();
-         }
-         auto base = c.env.runtime().base_directory(known->second);
+         FRELT_TRY(auto path, c.args.optional_string("path"));
+         auto base = resolve_base_directory(c.env.runtime(), c.env.context().config.identifier,
+                                            known->second);
          if (!base) {
-             return failure("the " + std::string(*name) + " directory is not known on this system");
+             return failure("the " + std::string(name) + " directory is not known on this system");
          }
-         if (*path && !(*path)->empty()) {
-             return reply(text((*base / fs::path(std::string(**path))).lexically_normal()));
+         if (path && !path->empty()) {
+             return reply(text((*base / fs::path(std::string(*path))).lexically_normal()));
          }
          return reply(text(*base));
      }},
     {"resolve",
      [](CommandContext& c) -> Result<Json> {
-         auto paths = c.args.strings("paths");
-         if (!paths) {
-             return paths.error();
-         }
+         FRELT_TRY(auto paths, c.args.strings("paths"));
          std::error_code ec;
          auto cwd = fs::current_path(ec);
          if (ec) {
              return failure("the current directory is unknown: " + ec.message());
          }
          fs::path out = cwd;
-         for (const auto& part : *paths) {
+         for (const auto& part : paths) {
              if (!part.empty()) {
                  out /= fs::path(part);
              }
@@ -133,11 +123,8 @@ constexpr std::array<PluginCommand, 8> k_commands{{
      }},
     {"join",
      [](CommandContext& c) -> Result<Json> {
-         auto paths = c.args.strings("paths");
-         if (!paths) {
-             return paths.error();
-         }
-         return reply(text(joined(*paths)));
+         FRELT_TRY(auto paths, c.args.strings("paths"));
+         return reply(text(joined(paths)));
      }},
     {"dirname",
      [](CommandContext& c) {
@@ -153,17 +140,11 @@ constexpr std::array<PluginCommand, 8> k_commands{{
      }},
     {"basename",
      [](CommandContext& c) -> Result<Json> {
-         auto path = c.args.string("path");
-         if (!path) {
-             return path.error();
-         }
-         auto ext = c.args.optional_string("ext");
-         if (!ext) {
-             return ext.error();
-         }
-         auto name = trimmed(*path).filename().string();
-         if (*ext && !(*ext)->empty() && name.size() > (*ext)->size() && name.ends_with(**ext)) {
-             name.resize(name.size() - (*ext)->size());
+         FRELT_TRY(auto path, c.args.string("path"));
+         FRELT_TRY(auto ext, c.args.optional_string("ext"));
+         auto name = trimmed(path).filename().string();
+         if (ext && !ext->empty() && name.size() > ext->size() && name.ends_with(*ext)) {
+             name.resize(name.size() - ext->size());
          }
          return reply(name);
      }},

@@ -11,12 +11,9 @@ namespace {
 constexpr std::array<PluginCommand, 1> k_commands{{
     {"close",
      [](CommandContext& c) -> Result<Json> {
-         auto rid = c.args.u32("rid");
-         if (!rid) {
-             return rid.error();
-         }
-         if (!c.env.resources().close(*rid)) {
-             return failure("there is no resource with the id " + std::to_string(*rid));
+         FRELT_TRY(auto rid, c.args.u32("rid"));
+         if (!c.env.resources().close(rid)) {
+             return failure("there is no resource with the id " + std::to_string(rid));
          }
          return reply(nullptr);
      }},

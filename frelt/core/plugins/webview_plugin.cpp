@@ -12,11 +12,8 @@ namespace frelt {
 namespace {
 
 Result<WindowState> webview_state(CommandContext& c) {
-    auto label = c.args.optional_string("label");
-    if (!label) {
-        return label.error();
-    }
-    std::string_view wanted = label->value_or(c.call.source.webview_label);
+    FRELT_TRY(auto label, c.args.optional_string("label"));
+    std::string_view wanted = label.value_or(c.call.source.webview_label);
     auto* window = find_window(c.env.runtime(), wanted);
     if (window == nullptr) {
         return Error{"there is no web view labelled `" + std::string(wanted) + "`"};
@@ -35,19 +32,13 @@ constexpr std::array<PluginCommand, 3> k_commands{{
      }},
     {"webview_position",
      [](CommandContext& c) -> Result<Json> {
-         auto state = webview_state(c);
-         if (!state) {
-             return state.error();
-         }
-         return reply(to_json(state->webview_position));
+         FRELT_TRY(auto state, webview_state(c));
+         return reply(to_json(state.webview_position));
      }},
     {"webview_size",
      [](CommandContext& c) -> Result<Json> {
-         auto state = webview_state(c);
-         if (!state) {
-             return state.error();
-         }
-         return reply(to_json(state->webview_size));
+         FRELT_TRY(auto state, webview_state(c));
+         return reply(to_json(state.webview_size));
      }},
 }};
 static_assert(serves_only_listed("webview", k_commands));

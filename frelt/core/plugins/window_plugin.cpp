@@ -11,11 +11,8 @@ namespace frelt {
 namespace {
 
 Result<RuntimeWindow*> target_window(CommandContext& c) {
-    auto label = c.args.optional_string("label");
-    if (!label) {
-        return label.error();
-    }
-    std::string_view wanted = label->value_or(c.call.source.window_label);
+    FRELT_TRY(auto label, c.args.optional_string("label"));
+    std::string_view wanted = label.value_or(c.call.source.window_label);
     auto* window = find_window(c.env.runtime(), wanted);
     if (window == nullptr) {
         return Error{"there is no window labelled `" + std::string(wanted) + "`"};
@@ -86,26 +83,17 @@ constexpr std::array<PluginCommand, 7> k_commands{{
      }},
     {"current_monitor",
      [](CommandContext& c) -> Result<Json> {
-         auto window = target_window(c);
-         if (!window) {
-             return window.error();
-         }
-         return reply(to_json((*window)->current_monitor()));
+         FRELT_TRY(auto window, target_window(c));
+         return reply(to_json(window->current_monitor()));
      }},
     {"primary_monitor",
      [](CommandContext& c) { return reply(to_json(c.env.runtime().primary_monitor())); }},
     {"monitor_from_point",
      [](CommandContext& c) -> Result<Json> {
-         auto x = c.args.i32("x");
-         if (!x) {
-             return x.error();
-         }
-         auto y = c.args.i32("y");
-         if (!y) {
-             return y.error();
-         }
+         FRELT_TRY(auto x, c.args.i32("x"));
+         FRELT_TRY(auto y, c.args.i32("y"));
          for (const auto& monitor : c.env.runtime().monitors()) {
-             if (contains(monitor, *x, *y)) {
+             if (contains(monitor, x, y)) {
                  return reply(to_json(monitor));
              }
          }
@@ -123,14 +111,11 @@ constexpr std::array<PluginCommand, 7> k_commands{{
      }},
     {"internal_toggle_maximize",
      [](CommandContext& c) -> Result<Json> {
-         auto window = target_window(c);
-         if (!window) {
-             return window.error();
-         }
+         FRELT_TRY(auto window, target_window(c));
          // The title bar's double click: only where the window may change size.
-         auto state = (*window)->state();
+         auto state = window->state();
          if (state.resizable && state.maximizable) {
-             (*window)->toggle_maximize();
+             window->toggle_maximize();
          }
          return reply(nullptr);
      }},
