@@ -35,7 +35,8 @@ std::optional<std::filesystem::path> resolve_base_directory(const Runtime& runti
     if (!base || identifier.empty()) {
         return std::nullopt;
     }
-    auto folder = *base / std::string(identifier);
+    // UTF-8 whatever the system's narrow code page is.
+    auto folder = *base / std::u8string(identifier.begin(), identifier.end());
     return kind == BaseDirectory::app_log ? folder / "logs" : folder;
 }
 

@@ -40,12 +40,9 @@ Error Builder::run(Context context) && {
     }
     App app(std::move(context), std::move(plugins), std::move(m_handler), *runtime,
             environment_logger());
-    auto status = runtime->run(app);
-    if (!status) {
-        return status.error();
-    }
+    FRELT_TRY(int status, runtime->run(app));
     // The process ends from within the event loop: nothing returns to the caller.
-    std::exit(*status);
+    std::exit(status);
 }
 
 }  // namespace frelt

@@ -244,11 +244,8 @@ Result<void> GtkRuntime::open_path(const std::filesystem::path& path,
     if (with) {
         return spawn_with(*with, path.string());
     }
-    auto uri = file_uri(std::filesystem::absolute(path));
-    if (!uri) {
-        return uri.error();
-    }
-    return m_launcher.open_default(*uri);
+    FRELT_TRY(auto uri, file_uri(std::filesystem::absolute(path)));
+    return m_launcher.open_default(uri);
 }
 
 Result<void> GtkRuntime::reveal_items(std::span<const std::filesystem::path> paths) {

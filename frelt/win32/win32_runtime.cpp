@@ -210,14 +210,6 @@ PhysicalPosition Win32Runtime::cursor_position() const {
 }
 
 std::optional<std::filesystem::path> Win32Runtime::base_directory(BaseDirectory kind) const {
-    const auto identifier = m_host != nullptr ? m_host->context().config.identifier : std::string();
-    auto app_dir = [&](const KNOWNFOLDERID& id) -> std::optional<std::filesystem::path> {
-        auto dir = known_folder(id);
-        if (!dir || identifier.empty()) {
-            return std::nullopt;
-        }
-        return *dir / platform::widen(identifier);
-    };
     switch (kind) {
         case BaseDirectory::audio:
             return known_folder(FOLDERID_Music);
@@ -248,14 +240,10 @@ std::optional<std::filesystem::path> Win32Runtime::base_directory(BaseDirectory 
             return temp_folder();
         case BaseDirectory::app_config:
         case BaseDirectory::app_data:
-            return app_dir(FOLDERID_RoamingAppData);
         case BaseDirectory::app_local_data:
         case BaseDirectory::app_cache:
-            return app_dir(FOLDERID_LocalAppData);
-        case BaseDirectory::app_log: {
-            auto dir = app_dir(FOLDERID_LocalAppData);
-            return dir ? std::optional(*dir / L"logs") : std::nullopt;
-        }
+        case BaseDirectory::app_log:
+            return std::nullopt;  // the core's, from the folders above
         case BaseDirectory::home:
             return known_folder(FOLDERID_Profile);
         case BaseDirectory::font:
