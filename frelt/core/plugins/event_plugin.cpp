@@ -28,59 +28,38 @@ Result<std::string_view> event_name(CommandContext& c) {
 }
 
 Result<Json> emit(CommandContext& c, std::optional<std::string_view> target) {
-    auto event = event_name(c);
-    if (!event) {
-        return event.error();
-    }
+    FRELT_TRY(auto event, event_name(c));
     const auto* json = std::get_if<Json>(&c.call.payload);
     Json payload = nullptr;
     if (json != nullptr && json->is_object() && json->contains("payload")) {
         payload = (*json)["payload"];
     }
-    c.env.events().emit(*event, payload, target, c.env.runtime());
+    c.env.events().emit(event, payload, target, c.env.runtime());
     return reply(nullptr);
 }
 
 constexpr std::array<PluginCommand, 4> k_commands{{
     {"listen",
      [](CommandContext& c) -> Result<Json> {
-         auto event = event_name(c);
-         if (!event) {
-             return event.error();
-         }
-         auto handler = c.args.u32("handler");
-         if (!handler) {
-             return handler.error();
-         }
-         auto id =
-             c.env.events().listen(std::string(*event), c.call.source.webview_label, *handler);
-         if (!id) {
-             return id.error();
-         }
-         return reply(*id);
+         FRELT_TRY(auto event, event_name(c));
+         FRELT_TRY(auto handler, c.args.u32("handler"));
+         FRELT_TRY(auto id,
+                   c.env.events().listen(std::string(event), c.call.source.webview_label, handler));
+         return reply(id);
      }},
     {"unlisten",
      [](CommandContext& c) -> Result<Json> {
-         auto event = event_name(c);
-         if (!event) {
-             return event.error();
-         }
-         auto id = c.args.u32("id");
-         if (!id) {
-             return id.error();
-         }
+         FRELT_TRY(auto event, event_name(c));
+         FRELT_TRY(auto id, c.args.u32("id"));
          // Unsubscribing twice is harmless; another web view's listeners stay.
-         c.env.events().unlisten(*event, *id, c.call.source.webview_label);
+         c.env.events().unlisten(event, id, c.call.source.webview_label);
          return reply(nullptr);
      }},
     {"emit", [](CommandContext& c) { return emit(c, std::nullopt); }},
     {"emit_to",
      [](CommandContext& c) -> Result<Json> {
-         auto target = c.args.string("target");
-         if (!target) {
-             return target.error();
-         }
-         return emit(c, *target);
+         FRELT_TRY(auto target, c.args.string("target"));
+         return emit(c, target);
      }},
 }};
 static_assert(serves_only_listed("event", k_commands));

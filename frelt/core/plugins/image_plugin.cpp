@@ -32,11 +32,8 @@ private:
 constexpr std::uintmax_t k_max_file_bytes = 64ULL * 1024 * 1024;
 
 Result<std::vector<std::uint8_t>> byte_list(CommandContext& c, std::string_view key) {
-    auto value = c.args.value(key);
-    if (!value) {
-        return value.error();
-    }
-    const Json& list = **value;
+    FRELT_TRY(auto value, c.args.value(key));
+    const Json& list = *value;
     auto bad = [&](const Json& got) {
         return Error{"invalid args `" + std::string(key) + "` for command `" +
                      std::string(c.command) + "`: invalid type: " + describe_value(got) +
@@ -102,13 +99,10 @@ Result<std::vector<std::uint8_t>> read_image_file(const std::filesystem::path& p
 }
 
 Result<const RgbaImage*> image_arg(CommandContext& c) {
-    auto rid = c.args.u32("rid");
-    if (!rid) {
-        return rid.error();
-    }
-    const auto* resource = c.env.resources().get<ImageResource>(*rid);
+    FRELT_TRY(auto rid, c.args.u32("rid"));
+    const auto* resource = c.env.resources().get<ImageResource>(rid);
     if (resource == nullptr) {
-        return Error{"there is no image with the id " + std::to_string(*rid)};
+        return Error{"there is no image with the id " + std::to_string(rid)};
     }
     return &resource->image();
 }
@@ -116,68 +110,42 @@ Result<const RgbaImage*> image_arg(CommandContext& c) {
 constexpr std::array<PluginCommand, 5> k_commands{{
     {"new",
      [](CommandContext& c) -> Result<Json> {
-         auto width = c.args.u32("width");
-         if (!width) {
-             return width.error();
+         FRELT_TRY(auto width, c.args.u32("width"));
+         FRELT_TRY(auto height, c.args.u32("height"));
+         FRELT_TRY_VOID(budget(c)(width, height));
+         std::uint64_t expected = std::uint64_t{width} * height * 4;
+         FRELT_TRY(auto rgba, byte_list(c, "rgba"));
+         if (rgba.size() != expected) {
+             return failure("an image of " + std::to_string(width) + " x " +
+                            std::to_string(height) + " pixels needs " + std::to_string(expected) +
+                            " bytes of RGBA, got " + std::to_string(rgba.size()));
          }
-         auto height = c.args.u32("height");
-         if (!height) {
-             return height.error();
-         }
-         if (auto admitted = budget(c)(*width, *height); !admitted) {
-             return admitted.error();
-         }
-         std::uint64_t expected = std::uint64_t{*width} * *height * 4;
-         auto rgba = byte_list(c, "rgba");
-         if (!rgba) {
-             return rgba.error();
-         }
-         if (rgba->size() != expected) {
-             return failure("an image of " + std::to_string(*width) + " x " +
-                            std::to_string(*height) + " pixels needs " + std::to_string(expected) +
-                            " bytes of RGBA, got " + std::to_string(rgba->size()));
-         }
-         return add(c, RgbaImage{*width, *height, std::move(*rgba)});
+         return add(c, RgbaImage{width, height, std::move(rgba)});
      }},
     {"from_bytes",
      [](CommandContext& c) -> Result<Json> {
          if (const auto* raw = std::get_if<std::vector<std::uint8_t>>(&c.call.payload)) {
              return add_png(c, *raw);
          }
-         auto bytes = byte_list(c, "bytes");
-         if (!bytes) {
-             return bytes.error();
-         }
-         return add_png(c, *bytes);
+         FRELT_TRY(auto bytes, byte_list(c, "bytes"));
+         return add_png(c, bytes);
      }},
     {"from_path",
      [](CommandContext& c) -> Result<Json> {
-         auto path = c.args.string("path");
-         if (!path) {
-             return path.error();
-         }
-         auto bytes = read_image_file(std::filesystem::path(std::string(*path)));
-         if (!bytes) {
-             return bytes.error();
-         }
-         return add_png(c, *bytes);
+         FRELT_TRY(auto path, c.args.string("path"));
+         FRELT_TRY(auto bytes, read_image_file(std::filesystem::path(std::string(path))));
+         return add_png(c, bytes);
      }},
     {"rgba",
      [](CommandContext& c) -> Result<Json> {
-         auto image = image_arg(c);
-         if (!image) {
-             return image.error();
-         }
+         FRELT_TRY(auto image, image_arg(c));
          // Raw bytes: a list of numbers would cost the host dozens of bytes a pixel.
-         return reply(Json::binary((*image)->rgba));
+         return reply(Json::binary(image->rgba));
      }},
     {"size",
      [](CommandContext& c) -> Result<Json> {
-         auto image = image_arg(c);
-         if (!image) {
-             return image.error();
-         }
-         return reply({{"width", (*image)->width}, {"height", (*image)->height}});
+         FRELT_TRY(auto image, image_arg(c));
+         return reply({{"width", image->width}, {"height", image->height}});
      }},
 }};
 static_assert(serves_only_listed("image", k_commands));

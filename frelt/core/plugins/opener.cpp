@@ -62,12 +62,9 @@ bool url_in_scope(const CommandContext& c, std::string_view url) {
 // A page may not pick the program that opens something: only the system's
 // default handler runs.
 Result<void> no_program(CommandContext& c) {
-    auto with = c.args.optional_string("with");
-    if (!with) {
-        return with.error();
-    }
-    if (*with) {
-        return Error{"opener: opening with a chosen program (`" + std::string(**with) +
+    FRELT_TRY(auto with, c.args.optional_string("with"));
+    if (with) {
+        return Error{"opener: opening with a chosen program (`" + std::string(*with) +
                      "`) is not allowed; only the system's default handler is used"};
     }
     return {};
@@ -83,48 +80,35 @@ Result<Json> launched(const Result<void>& outcome) {
 constexpr std::array<PluginCommand, 3> k_commands{{
     {"open_url",
      [](CommandContext& c) -> Result<Json> {
-         auto url = c.args.string("url");
-         if (!url) {
-             return url.error();
-         }
-         if (auto program = no_program(c); !program) {
-             return program.error();
-         }
-         if (auto usable = check_launch_url(*url); !usable) {
+         FRELT_TRY(auto url, c.args.string("url"));
+         FRELT_TRY_VOID(no_program(c));
+         if (auto usable = check_launch_url(url); !usable) {
              return failure("opener: " + usable.error().message);
          }
-         if (!url_in_scope(c, *url)) {
-             return failure("opener: `" + std::string(*url) +
+         if (!url_in_scope(c, url)) {
+             return failure("opener: `" + std::string(url) +
                             "` is outside the addresses this application may open");
          }
-         return launched(c.env.runtime().open_url(*url, std::nullopt));
+         return launched(c.env.runtime().open_url(url, std::nullopt));
      }},
     {"open_path",
      [](CommandContext& c) -> Result<Json> {
-         auto path = c.args.string("path");
-         if (!path) {
-             return path.error();
-         }
-         if (auto program = no_program(c); !program) {
-             return program.error();
-         }
-         if (path->empty()) {
+         FRELT_TRY(auto path, c.args.string("path"));
+         FRELT_TRY_VOID(no_program(c));
+         if (path.empty()) {
              return failure("opener: the path is empty");
          }
          return launched(
-             c.env.runtime().open_path(std::filesystem::path(std::string(*path)), std::nullopt));
+             c.env.runtime().open_path(std::filesystem::path(std::string(path)), std::nullopt));
      }},
     {"reveal_item_in_dir",
      [](CommandContext& c) -> Result<Json> {
-         auto paths = c.args.strings("paths");
-         if (!paths) {
-             return paths.error();
-         }
-         if (paths->empty()) {
+         FRELT_TRY(auto paths, c.args.strings("paths"));
+         if (paths.empty()) {
              return failure("opener: no path to reveal");
          }
          std::vector<std::filesystem::path> items;
-         for (const auto& path : *paths) {
+         for (const auto& path : paths) {
              if (path.empty()) {
                  return failure("opener: an empty path cannot be revealed");
              }

@@ -43,9 +43,7 @@ Result<RgbaImage> decode_png(std::span<const std::uint8_t> file, const ImageAdmi
     if (bytes == 0) {
         return Error{"not a readable PNG image: it has no pixels"};
     }
-    if (auto admitted = admit(image.width, image.height); !admitted) {
-        return admitted.error();
-    }
+    FRELT_TRY_VOID(admit(image.width, image.height));
     RgbaImage out{image.width, image.height, std::vector<std::uint8_t>(bytes)};
     if (png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) == 0) {
         return Error{std::string("not a readable PNG image: ") + image.message};

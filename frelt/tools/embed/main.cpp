@@ -37,15 +37,12 @@ Result<void> embed(int argc, char** argv) {
     if (split == std::string::npos) {
         return Error{"--function must be NAMESPACE::NAME"};
     }
-    auto text = read_file(in);
-    if (!text) {
-        return text.error();
-    }
+    FRELT_TRY(auto text, read_file(in));
     std::ostringstream code;
     code << generated_banner << "#include <string_view>\n\nnamespace " << function.substr(0, split)
          << " {\n\nstd::string_view " << function.substr(split + 2) << "() {\n"
-         << "    static constexpr std::string_view text{" << cpp_string_literal(*text) << ", "
-         << text->size() << "};\n    return text;\n}\n\n}\n";
+         << "    static constexpr std::string_view text{" << cpp_string_literal(text) << ", "
+         << text.size() << "};\n    return text;\n}\n\n}\n";
     return write_file_if_changed(out, code.str());
 }
 

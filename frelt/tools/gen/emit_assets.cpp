@@ -84,9 +84,7 @@ Result<PackedAssets> pack_sources(const std::vector<AssetSource>& sources,
             packed.script_hashes.push_back(std::move(*hash));
         }
         if (inline_hashes == InlineHashes::computed && source.key.ends_with(".html")) {
-            if (auto hashed = hash_inline_sources(packed, source.key, *content); !hashed) {
-                return hashed.error();
-            }
+            FRELT_TRY_VOID(hash_inline_sources(packed, source.key, *content));
         }
         packed.keys.push_back(source.key);
         packed.stream_of_key.push_back(stream);
@@ -169,20 +167,17 @@ void write_table(std::ostream& out, const PackedAssets& packed, const PerfectHas
 
 Result<std::string> emit_assets(const std::vector<AssetSource>& sources,
                                 InlineHashes inline_hashes) {
-    auto packed = pack_sources(sources, inline_hashes);
-    if (!packed) {
-        return packed.error();
-    }
-    auto layout = build_perfect_hash(packed->keys);
+    FRELT_TRY(auto packed, pack_sources(sources, inline_hashes));
+    auto layout = build_perfect_hash(packed.keys);
     if (!layout) {
         return Error{"asset table: " + layout.error().message};
     }
-    auto documents = build_perfect_hash(packed->document_keys);
+    auto documents = build_perfect_hash(packed.document_keys);
     if (!documents) {
         return Error{"document hashes: " + documents.error().message};
     }
     std::ostringstream out;
-    write_table(out, *packed, *layout, *documents);
+    write_table(out, packed, *layout, *documents);
     return out.str();
 }
 

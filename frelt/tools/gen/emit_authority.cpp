@@ -103,19 +103,13 @@ Result<std::vector<Capability>> read_capabilities(const std::vector<std::filesys
                                                   const Config& config) {
     std::vector<Capability> capabilities;
     for (const auto& file : files) {
-        auto text = read_file(file);
-        if (!text) {
-            return text.error();
-        }
-        auto json = Json::parse(*text, nullptr, false);
+        FRELT_TRY(auto text, read_file(file));
+        auto json = Json::parse(text, nullptr, false);
         if (json.is_discarded()) {
             return Error{file.string() + ": not valid JSON"};
         }
-        auto capability = read_capability(json, file.string());
-        if (!capability) {
-            return capability.error();
-        }
-        capabilities.push_back(std::move(*capability));
+        FRELT_TRY(auto capability, read_capability(json, file.string()));
+        capabilities.push_back(std::move(capability));
     }
     // A configuration that lists capabilities picks those; otherwise every file counts.
     const auto& listed = config.app.security.capabilities;
@@ -139,25 +133,19 @@ Result<std::vector<Capability>> read_capabilities(const std::vector<std::filesys
 
 Result<std::string> emit_authority(const std::vector<std::filesystem::path>& capability_files,
                                    const Config& config) {
-    auto capabilities = read_capabilities(capability_files, config);
-    if (!capabilities) {
-        return capabilities.error();
-    }
+    FRELT_TRY(auto capabilities, read_capabilities(capability_files, config));
     auto catalogues = builtin_catalogues();
-    auto resolved = resolve_capabilities(*capabilities, catalogues);
-    if (!resolved) {
-        return resolved.error();
-    }
+    FRELT_TRY(auto resolved, resolve_capabilities(capabilities, catalogues));
 
     std::ostringstream arrays_text;
     ArrayWriter arrays(arrays_text);
-    auto allowed = command_table(arrays_text, arrays, "k_allowed", resolved->allowed);
-    auto denied = command_table(arrays_text, arrays, "k_denied", resolved->denied);
+    auto allowed = command_table(arrays_text, arrays, "k_allowed", resolved.allowed);
+    auto denied = command_table(arrays_text, arrays, "k_denied", resolved.denied);
 
     std::string command_scopes = "{}";
-    if (!resolved->command_scopes.empty()) {
+    if (!resolved.command_scopes.empty()) {
         std::vector<std::string> rows;
-        for (const auto& [id, scope] : resolved->command_scopes) {
+        for (const auto& [id, scope] : resolved.command_scopes) {
             rows.push_back("{" + std::to_string(id) + ", {" + arrays.json_texts(scope.allow) +
                            ", " + arrays.json_texts(scope.deny) + "}}");
         }
@@ -169,9 +157,9 @@ Result<std::string> emit_authority(const std::vector<std::filesystem::path>& cap
         command_scopes = "k_command_scopes";
     }
     std::string global_scopes = "{}";
-    if (!resolved->global_scopes.empty()) {
+    if (!resolved.global_scopes.empty()) {
         std::vector<std::string> rows;
-        for (const auto& [plugin, scope] : resolved->global_scopes) {
+        for (const auto& [plugin, scope] : resolved.global_scopes) {
             rows.push_back("{" + view(plugin) + ", {" + arrays.json_texts(scope.allow) + ", " +
                            arrays.json_texts(scope.deny) + "}}");
         }

@@ -10,12 +10,9 @@ Result<std::string> emit_global_scripts(const std::vector<std::filesystem::path>
     out << generated_banner << "#include <array>\n\n#include \"generated.hpp\"\n\n"
         << "namespace app_generated {\nnamespace {\n\n";
     for (std::size_t i = 0; i < scripts.size(); ++i) {
-        auto text = read_file(scripts[i]);
-        if (!text) {
-            return text.error();
-        }
-        out << "constexpr std::string_view k_script_" << i << "{" << cpp_string_literal(*text)
-            << ", " << text->size() << "};\n";
+        FRELT_TRY(auto text, read_file(scripts[i]));
+        out << "constexpr std::string_view k_script_" << i << "{" << cpp_string_literal(text)
+            << ", " << text.size() << "};\n";
     }
     out << "constexpr std::array<std::string_view, " << scripts.size() << "> k_scripts{";
     for (std::size_t i = 0; i < scripts.size(); ++i) {

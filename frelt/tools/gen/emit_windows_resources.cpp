@@ -116,13 +116,8 @@ std::string application_manifest() {
 
 Result<WindowsResources> emit_windows_resources(const AppDescription& app,
                                                 const std::filesystem::path& icon_png) {
-    auto png = read_file(icon_png);
-    if (!png) {
-        return png.error();
-    }
-    if (auto checked = check_icon_png(*png, icon_png); !checked) {
-        return checked.error();
-    }
+    FRELT_TRY(auto png, read_file(icon_png));
+    FRELT_TRY_VOID(check_icon_png(png, icon_png));
     WindowsResources out;
     // An icon file with one entry: the PNG as it is, 256 x 256 (stored as 0).
     put16(out.icon, 0);
@@ -134,9 +129,9 @@ Result<WindowsResources> emit_windows_resources(const AppDescription& app,
     out.icon.push_back(0);
     put16(out.icon, 1);   // planes
     put16(out.icon, 32);  // bits per pixel
-    put32(out.icon, static_cast<std::uint32_t>(png->size()));
+    put32(out.icon, static_cast<std::uint32_t>(png.size()));
     put32(out.icon, 6 + 16);
-    out.icon += *png;
+    out.icon += png;
 
     out.manifest = application_manifest();
 

@@ -82,11 +82,8 @@ Result<void> generate_context(const Arguments& args) {
     if (!config_path || !capabilities || !icon || !out) {
         return Error{"context needs --config, --capabilities, --icon and --out"};
     }
-    auto app = read_config(*config_path);
-    if (!app) {
-        return app.error();
-    }
-    auto frontend = fs::path(*config_path).parent_path() / app->config.build.frontend_dir;
+    FRELT_TRY(auto app, read_config(*config_path));
+    auto frontend = fs::path(*config_path).parent_path() / app.config.build.frontend_dir;
     auto sources = page_files(frontend.lexically_normal());
     if (!sources) {
         return Error{*config_path + ": build.frontend: " + sources.error().message};
@@ -111,21 +108,21 @@ Result<void> generate_context(const Arguments& args) {
     std::sort(capability_files.begin(), capability_files.end());
     // The global API scripts are there only when the configuration asks for them.
     std::vector<fs::path> scripts;
-    if (app->config.app.global_api) {
+    if (app.config.app.global_api) {
         for (const auto& script : args.all("global-script")) {
             scripts.emplace_back(script);
         }
     }
-    const auto& security = app->config.app.security;
+    const auto& security = app.config.app.security;
     auto inline_hashes = security.csp && !security.disable_csp_modification ? InlineHashes::computed
                                                                             : InlineHashes::none;
     // Every file is generated before any is written: a failing input leaves the
     // previous output whole instead of half replaced.
     const std::pair<const char*, Result<std::string>> files[] = {
         {"generated.hpp", emit_header()},
-        {"context.cpp", emit_context(*app, scripts.size())},
+        {"context.cpp", emit_context(app, scripts.size())},
         {"assets.cpp", emit_assets(*sources, inline_hashes)},
-        {"authority.cpp", emit_authority(capability_files, app->config)},
+        {"authority.cpp", emit_authority(capability_files, app.config)},
         {"icon.cpp", emit_icon(*icon)},
         {"scripts.cpp", emit_global_scripts(scripts)},
     };
@@ -159,19 +156,13 @@ Result<void> generate_windows_resources(const Arguments& args) {
     if (!config_path || !icon || !out) {
         return Error{"windows-resources needs --config, --icon and --out"};
     }
-    auto app = read_config(*config_path);
-    if (!app) {
-        return app.error();
-    }
-    auto resources = emit_windows_resources(*app, *icon);
-    if (!resources) {
-        return resources.error();
-    }
+    FRELT_TRY(auto app, read_config(*config_path));
+    FRELT_TRY(auto resources, emit_windows_resources(app, *icon));
     fs::path dir(*out);
-    for (auto result : {write_file_if_changed(dir / manifest_file_name, resources->manifest),
-                        write_file_if_changed(dir / icon_file_name, resources->icon),
-                        write_file_if_changed(dir / product_file_name, resources->product),
-                        write_file_if_changed(dir / "resources.rc", resources->script)}) {
+    for (auto result : {write_file_if_changed(dir / manifest_file_name, resources.manifest),
+                        write_file_if_changed(dir / icon_file_name, resources.icon),
+                        write_file_if_changed(dir / product_file_name, resources.product),
+                        write_file_if_changed(dir / "resources.rc", resources.script)}) {
         if (!result) {
             return result;
         }

@@ -123,19 +123,13 @@ Result<Capability> read_capability(const Json& json, std::string_view source) {
     capability.source = std::string(source);
     for (const auto& [key, value] : json.items()) {
         if (key == "identifier" || key == "description") {
-            auto read = text(value, source, key);
-            if (!read) {
-                return read.error();
-            }
-            (key == "identifier" ? capability.identifier : capability.description) = *read;
+            FRELT_TRY(auto read, text(value, source, key));
+            (key == "identifier" ? capability.identifier : capability.description) = read;
         } else if (key == "windows" || key == "webviews" || key == "permissions") {
-            auto list = string_list(value, source, key);
-            if (!list) {
-                return list.error();
-            }
+            FRELT_TRY(auto list, string_list(value, source, key));
             (key == "windows"    ? capability.windows
              : key == "webviews" ? capability.webviews
-                                 : capability.permissions) = std::move(*list);
+                                 : capability.permissions) = std::move(list);
         } else if (key == "local") {
             if (!value.is_boolean()) {
                 return Error{at(source, key) + "expected true or false"};
@@ -145,11 +139,8 @@ Result<Capability> read_capability(const Json& json, std::string_view source) {
             if (!value.is_object() || value.size() != 1 || !value.contains("urls")) {
                 return Error{at(source, key) + "expected {\"urls\": [...]}"};
             }
-            auto urls = string_list(value["urls"], source, "remote.urls");
-            if (!urls) {
-                return urls.error();
-            }
-            capability.remote_urls = std::move(*urls);
+            FRELT_TRY(auto urls, string_list(value["urls"], source, "remote.urls"));
+            capability.remote_urls = std::move(urls);
         } else {
             return Error{at(source, key) + "unknown field"};
         }

@@ -224,11 +224,8 @@ void read_section(ObjectReader& parent, const std::string& key, bool required, a
 }  // namespace
 
 Result<AppDescription> read_config(const std::filesystem::path& path) {
-    auto text = read_file(path);
-    if (!text) {
-        return text.error();
-    }
-    auto json = Json::parse(*text, nullptr, false);
+    FRELT_TRY(auto text, read_file(path));
+    auto json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         return Error{path.string() + ": not valid JSON"};
     }
