@@ -1,0 +1,104 @@
+// Test-only program: three web views through the WebView2 host in one
+// process, the first two with one profile folder and the third with another,
+// against the stand-in loader beside it. Prints nothing; the stand-in records.
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "frelt/core/host.hpp"
+#include "frelt/win32/webview_host.hpp"
+
+namespace {
+
+// A host that answers everything plainly; only the runtime's side is looked at.
+class QuietHost final : public frelt::Host {
+public:
+    const frelt::Context& context() const override { return m_context; }
+    std::string origin() const override { return "http://main.localhost"; }
+    void on_ready() override {}
+    frelt::HttpResponse serve(std::string_view) const override { return {}; }
+    void invoke(std::string_view, frelt::CallSource, frelt::AnswerSink answer) override {
+        answer({frelt::InvokeAnswer::Kind::error, "no commands here"});
+    }
+    std::vector<frelt::InitScript> init_scripts(std::string_view) const override { return {}; }
+    frelt::NavigationVerdict on_navigation(std::string_view, std::string_view) override {
+        return frelt::NavigationVerdict::allow;
+    }
+    void on_page_load(std::string_view) override {}
+    void on_drag(std::string_view, const frelt::DragEvent&) override {}
+    frelt::CrashVerdict on_content_crashed(std::string_view, std::string_view) override {
+        return {};
+    }
+    void on_window_closed(std::string_view) override {}
+
+private:
+    frelt::Context m_context;
+};
+
+void pump_for(DWORD milliseconds) {
+    ULONGLONG end = GetTickCount64() + milliseconds;
+    while (GetTickCount64() < end) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+}  // namespace
+
+int wmain() {
+    auto found = frelt::win32::find_webview_host();
+    if (!found) {
+        return 2;
+    }
+    auto runtime = std::move(found.value());
+
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"TwoWebviewsProbe";
+    RegisterClassW(&window_class);
+
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::filesystem::path shared = std::filesystem::path(temp) / L"profile-shared";
+    std::filesystem::path other = std::filesystem::path(temp) / L"profile-other";
+    const std::filesystem::path folders[] = {shared, shared, other};
+
+    QuietHost host;
+    std::vector<HWND> windows;
+    std::vector<std::unique_ptr<frelt::WindowConfig>> configs;
+    std::vector<std::unique_ptr<frelt::win32::WebView>> views;
+    for (const auto& folder : folders) {
+        HWND window = CreateWindowExW(0, L"TwoWebviewsProbe", L"probe", WS_OVERLAPPEDWINDOW, 0, 0,
+                                      400, 300, nullptr, nullptr, window_class.hInstance, nullptr);
+        auto config = std::make_unique<frelt::WindowConfig>();
+        config->label = "view" + std::to_string(windows.size());
+        frelt::win32::WebViewSpec spec;
+        spec.parent = window;
+        spec.config = config.get();
+        spec.start_url = "http://main.localhost/";
+        spec.data_directory = folder;
+        auto view = runtime->create(host, spec);
+        if (!view) {
+            return 3;
+        }
+        views.push_back(std::move(view.value()));
+        windows.push_back(window);
+        configs.push_back(std::move(config));
+        // The second view of the folder asks while the first one's environment
+        // is still being made.
+    }
+    pump_for(1500);
+    views.clear();
+    pump_for(300);
+    for (HWND window : windows) {
+        DestroyWindow(window);
+    }
+    return 0;
+}
