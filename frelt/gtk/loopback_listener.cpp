@@ -1,5 +1,8 @@
 #include "loopback_listener.hpp"
 
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -15,6 +18,14 @@ constexpr int k_backlog = 128;
 
 constexpr std::string_view k_busy =
     "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+
+// A client that closed its end while its connection waits for the loop's next
+// turn to notice: its slot is as good as free.
+bool peer_has_left(GIOStream* stream) {
+    GSocket* socket = g_socket_connection_get_socket(G_SOCKET_CONNECTION(stream));
+    char byte = 0;
+    return recv(g_socket_get_fd(socket), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
 
 void refuse(GSocket* client) {
     // Best effort: a fresh socket takes these few bytes without blocking.
@@ -77,7 +88,13 @@ gboolean LoopbackListener::on_retry(gpointer self) {
 std::size_t LoopbackListener::open_connections() {
     std::erase_if(m_connections,
                   [](const auto& connection) { return g_io_stream_is_closed(connection.get()); });
-    return m_connections.size();
+    if (m_connections.size() < m_limits.max_connections) {
+        return m_connections.size();
+    }
+    // Only at the cap is it worth asking each socket: right after a flood
+    // ends, its connections are gone but not yet closed here.
+    return static_cast<std::size_t>(std::ranges::count_if(
+        m_connections, [](const auto& connection) { return !peer_has_left(connection.get()); }));
 }
 
 void LoopbackListener::accept_pending() {
