@@ -8,6 +8,11 @@
 
 namespace frelt::win32::webview2 {
 
+// The answer to a call from any frame but the top-level document, the same
+// text the page's transport gives in such a frame.
+inline constexpr std::string_view k_frame_refusal =
+    "the command bridge is only available to the main frame";
+
 // One call as the page's transport posts it: "ID\nMESSAGE".
 struct PostedCall {
     std::string id;

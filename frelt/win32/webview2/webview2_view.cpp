@@ -8,6 +8,7 @@
 #include "controller.hpp"
 #include "core_webview.hpp"
 #include "drop_target.hpp"
+#include "frames.hpp"
 #include "message_wire.hpp"
 #include "resource_response.hpp"
 #include "webview2_scripts.hpp"
@@ -127,6 +128,55 @@ void receive_message(const StatePtr& state, ICoreWebView2WebMessageReceivedEvent
                        });
 }
 
+// The host hears calls only from the top-level document. A frame inside the
+// page that posts one anyway gets its one answer, a refusal, and the call
+// never reaches the command handlers.
+void refuse_frame_message(ICoreWebView2Frame* frame,
+                          ICoreWebView2WebMessageReceivedEventArgs* args) {
+    CoTaskString json;
+    auto frame2 = query<ICoreWebView2Frame2>(frame);
+    if (!frame2 || args == nullptr || FAILED(args->get_WebMessageAsJson(json.out())) || !json) {
+        return;
+    }
+    auto text = message_text(platform::narrow(json.get()));
+    auto call = text ? read_posted_call(*text) : std::nullopt;
+    if (call) {
+        InvokeAnswer refusal{InvokeAnswer::Kind::error, std::string(k_frame_refusal)};
+        frame2->PostWebMessageAsJson(platform::widen(answer_json(call->id, refusal)).c_str());
+    }
+}
+
+void watch_frames(ICoreWebView2& webview) {
+    auto later = query<ICoreWebView2_4>(&webview);
+    if (!later) {
+        return;  // an older runtime: frames cannot post to the host at all
+    }
+    EventRegistrationToken token;
+    later->add_FrameCreated(
+        callback<ICoreWebView2FrameCreatedEventHandler>(
+            [](ICoreWebView2*, ICoreWebView2FrameCreatedEventArgs* args) {
+                ComPtr<ICoreWebView2Frame> frame;
+                if (args == nullptr || FAILED(args->get_Frame(frame.out())) || !frame) {
+                    return S_OK;
+                }
+                if (auto frame2 = query<ICoreWebView2Frame2>(frame.get())) {
+                    EventRegistrationToken message_token;
+                    frame2->add_WebMessageReceived(
+                        callback<ICoreWebView2FrameWebMessageReceivedEventHandler>(
+                            [](ICoreWebView2Frame* sender,
+                               ICoreWebView2WebMessageReceivedEventArgs* message) {
+                                refuse_frame_message(sender, message);
+                                return S_OK;
+                            })
+                            .get(),
+                        &message_token);
+                }
+                return S_OK;
+            })
+            .get(),
+        &token);
+}
+
 void register_handlers(const StatePtr& state) {
     auto& webview = *state->webview.get();
     WeakState weak = state;
@@ -173,6 +223,8 @@ void register_handlers(const StatePtr& state) {
             })
             .get(),
         &token);
+
+    watch_frames(webview);
 
     webview.add_ContentLoading(
         callback<ICoreWebView2ContentLoadingEventHandler>([weak](ICoreWebView2*, IUnknown*) {

@@ -10,6 +10,7 @@
 #include "../../../frelt/win32/webview2/controller.hpp"
 #include "../../../frelt/win32/webview2/core_webview.hpp"
 #include "../../../frelt/win32/webview2/environment.hpp"
+#include "../../../frelt/win32/webview2/frames.hpp"
 
 namespace {
 
@@ -93,15 +94,23 @@ const Row k_rows[] = {
     SLOT(ICoreWebView2, add_ContentLoading, 9),
     SLOT(ICoreWebView2, AddScriptToExecuteOnDocumentCreated, 27),
     SLOT(ICoreWebView2, ExecuteScript, 29),
-    SLOT(ICoreWebView2, PostWebMessageAsString, 33),
+    SLOT(ICoreWebView2, PostWebMessageAsJson, 32),
     SLOT(ICoreWebView2, add_WebMessageReceived, 34),
     SLOT(ICoreWebView2, add_WebResourceRequested, 55),
     SLOT(ICoreWebView2, AddWebResourceRequestedFilter, 57),
+
+    SLOT(ICoreWebView2FrameCreatedEventHandler, Invoke, 3),
+    SLOT(ICoreWebView2FrameWebMessageReceivedEventHandler, Invoke, 3),
+    SLOT(ICoreWebView2_4, add_FrameCreated, 73),
+    SLOT(ICoreWebView2FrameCreatedEventArgs, get_Frame, 3),
+    SLOT(ICoreWebView2Frame2, PostWebMessageAsJson, 20),
+    SLOT(ICoreWebView2Frame2, add_WebMessageReceived, 22),
 
     SLOT(ICoreWebView2WebResourceRequestedEventArgs, get_Request, 3),
     SLOT(ICoreWebView2WebResourceRequestedEventArgs, put_Response, 5),
     SLOT(ICoreWebView2WebResourceRequest, get_Uri, 3),
     SLOT(ICoreWebView2WebMessageReceivedEventArgs, get_Source, 3),
+    SLOT(ICoreWebView2WebMessageReceivedEventArgs, get_WebMessageAsJson, 4),
     SLOT(ICoreWebView2WebMessageReceivedEventArgs, TryGetWebMessageAsString, 5),
     SLOT(ICoreWebView2NavigationStartingEventArgs, get_Uri, 3),
     SLOT(ICoreWebView2NavigationStartingEventArgs, put_Cancel, 8),

@@ -227,7 +227,31 @@ HRESULT WebView::RemoveWebResourceRequestedFilter(LPCWSTR uri, WebResourceContex
     return S_OK;
 }
 
+HRESULT WebView::add_FrameCreated(ICoreWebView2FrameCreatedEventHandler* handler, Token* token) {
+    record(Json{{"call", "ICoreWebView2_4.add_FrameCreated"}});
+    m_frame_handlers.push_back(ComPtr<ICoreWebView2FrameCreatedEventHandler>::retain(handler));
+    token->value = static_cast<__int64>(m_frame_handlers.size());
+    return S_OK;
+}
+HRESULT WebView::remove_FrameCreated(Token) {
+    record(Json{{"call", "ICoreWebView2_4.remove_FrameCreated"}});
+    return S_OK;
+}
+
 // --- The scenario
+
+void WebView::deliver_frame_message(const std::string& text, const std::string& source) {
+    if (!m_frame) {
+        m_frame = make_com<Frame>();
+        auto args = make_com<FrameCreatedArgs>(m_frame.get());
+        for (const auto& handler : m_frame_handlers) {
+            handler->Invoke(this, args.get());
+        }
+    }
+    record(Json{{"event", "frame-message"}, {"text", text}, {"source", source}});
+    auto args = make_com<MessageArgs>(source, text);
+    m_frame->deliver(args.get());
+}
 
 void WebView::request(const std::string& url, const Json& headers) {
     auto wide = utf16(url);
@@ -293,6 +317,8 @@ void WebView::run_step(std::size_t index) {
         request(step.value("url", std::string()), step.value("headers", Json::object()));
     } else if (kind == "message") {
         deliver_message(step.value("text", std::string()), step.value("source", m_source));
+    } else if (kind == "frame_message") {
+        deliver_frame_message(step.value("text", std::string()), step.value("source", m_source));
     } else if (kind == "navigate") {
         auto url = step.value("url", std::string());
         record(Json{{"event", "navigation"}, {"url", url}, {"allowed", navigation_allowed(url)}});

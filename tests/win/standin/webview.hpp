@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "frame.hpp"
 #include "objects.hpp"
 
 namespace standin {
 
 // The web view: records settings, scripts, filters and navigations, and once
 // the host navigates, plays the test's scenario against the host's handlers.
-class WebView final : public ComObject<ICoreWebView2> {
+class WebView final
+    : public ComObject<ICoreWebView2_4, ICoreWebView2_3, ICoreWebView2_2, ICoreWebView2> {
 public:
     WebView(HWND parent, int environment_serial);
     ~WebView() override;
@@ -46,7 +48,6 @@ public:
     STANDIN_NO_EVENT(DocumentTitleChanged)
     STANDIN_NO_EVENT(ContainsFullScreenElementChanged)
     STANDIN_NO_EVENT(WindowCloseRequested)
-#undef STANDIN_NO_EVENT
 
     HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
         LPCWSTR script,
@@ -82,9 +83,42 @@ public:
     HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilter(LPCWSTR uri,
                                                                WebResourceContext kind) override;
 
+    STANDIN_NO_EVENT(WebResourceResponseReceived)
+    STANDIN_NO_EVENT(DOMContentLoaded)
+    STANDIN_NO_EVENT(DownloadStarting)
+    HRESULT STDMETHODCALLTYPE NavigateWithWebResourceRequest(IUnknown*) override {
+        return unimplemented("ICoreWebView2_2.NavigateWithWebResourceRequest");
+    }
+    HRESULT STDMETHODCALLTYPE get_CookieManager(IUnknown**) override {
+        return unimplemented("ICoreWebView2_2.get_CookieManager");
+    }
+    HRESULT STDMETHODCALLTYPE get_Environment(IUnknown**) override {
+        return unimplemented("ICoreWebView2_2.get_Environment");
+    }
+    HRESULT STDMETHODCALLTYPE TrySuspend(IUnknown*) override {
+        return unimplemented("ICoreWebView2_3.TrySuspend");
+    }
+    HRESULT STDMETHODCALLTYPE Resume() override {
+        return unimplemented("ICoreWebView2_3.Resume");
+    }
+    HRESULT STDMETHODCALLTYPE get_IsSuspended(BOOL*) override {
+        return unimplemented("ICoreWebView2_3.get_IsSuspended");
+    }
+    HRESULT STDMETHODCALLTYPE SetVirtualHostNameToFolderMapping(LPCWSTR, LPCWSTR, int) override {
+        return unimplemented("ICoreWebView2_3.SetVirtualHostNameToFolderMapping");
+    }
+    HRESULT STDMETHODCALLTYPE ClearVirtualHostNameToFolderMapping(LPCWSTR) override {
+        return unimplemented("ICoreWebView2_3.ClearVirtualHostNameToFolderMapping");
+    }
+    HRESULT STDMETHODCALLTYPE add_FrameCreated(ICoreWebView2FrameCreatedEventHandler* handler,
+                                               Token* token) override;
+    HRESULT STDMETHODCALLTYPE remove_FrameCreated(Token) override;
+#undef STANDIN_NO_EVENT
+
     // The scenario's steps, as the runtime would raise them.
     void request(const std::string& url, const Json& headers);
     void deliver_message(const std::string& text, const std::string& source);
+    void deliver_frame_message(const std::string& text, const std::string& source);
     bool navigation_allowed(const std::string& url);
 
 private:
@@ -101,6 +135,8 @@ private:
     std::vector<ComPtr<ICoreWebView2WebMessageReceivedEventHandler>> m_message_handlers;
     std::vector<ComPtr<ICoreWebView2NavigationStartingEventHandler>> m_navigation_handlers;
     std::vector<ComPtr<ICoreWebView2ContentLoadingEventHandler>> m_loading_handlers;
+    std::vector<ComPtr<ICoreWebView2FrameCreatedEventHandler>> m_frame_handlers;
+    ComPtr<Frame> m_frame;
     std::vector<Json> m_steps;
     int m_scripts = 0;
 };

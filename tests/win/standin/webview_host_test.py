@@ -71,6 +71,9 @@ CALLS = [
 ]
 
 
+FRAME_CALL_ID = "77"
+
+
 def scenario():
     steps = []
     for url, _, _ in request_cases():
@@ -84,6 +87,9 @@ def scenario():
                             {"event": event, "handler": 100 + number}))
     for number, (command, args, source, _, _) in enumerate(CALLS):
         steps.append(s.call(str(number + 1), command, args, source))
+    # A frame inside the page posts a call itself.
+    steps.append({"step": "frame_message", "text": FRAME_CALL_ID + "\n" +
+                  json.dumps({"cmd": "greet", "args": {"name": "frame"}})})
     # Not calls of the transport: nobody to answer, nothing breaks.
     steps.append({"step": "message", "text": "no id here"})
     steps.append({"step": "message", "text": "12x\n{}"})
@@ -221,13 +227,21 @@ class WebviewHostTest(unittest.TestCase):
             self.assertEqual(len(answers.get(call_id, [])), 1, call_id)
         self.assertEqual(set(answers), expected_ids, "nothing answered that was not asked")
 
+    def test_a_call_from_a_frame_is_refused_once_and_never_dispatched(self):
+        posted = [line["data"] for line in self.session.calls("Frame.PostWebMessageAsJson")]
+        self.assertEqual(posted, [FRAME_CALL_ID + "\nerror\n"
+                                  "the command bridge is only available to the main frame"])
+        self.assertNotIn(FRAME_CALL_ID, self.session.answers())
+
     def test_drops_reach_the_page_as_the_four_events(self):
         delivered = []
         for line in self.session.calls("ICoreWebView2.ExecuteScript"):
-            found = re.match(r"window\.__FRELT_INTERNALS__\.runCallback\((\d+), (.*)\);$",
+            # The core's delivery script: the message as a JSON text, then
+            # the listeners that hear it.
+            found = re.match(r"window\.__FRELT_INTERNALS__\.deliverEvent\((\".*\"), (\[.*\])\);$",
                              line["script"], re.S)
             if found:
-                delivered.append(json.loads(found.group(2)))
+                delivered.append(json.loads(json.loads(found.group(1))))
         self.assertEqual(
             [(d["event"], d["payload"]) for d in delivered],
             [("frelt://drag-enter", {"paths": [DROPPED], "position": {"x": 10, "y": 20}}),
