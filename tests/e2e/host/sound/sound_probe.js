@@ -1,6 +1,8 @@
 // Injected ahead of the vorle page by the sound probe: watches every media
-// element the page starts and the page's frame rate, drives the page with
-// synthetic clicks as a scenario asks, and reports to the harness.
+// element the page starts and the page's frame rate, drives the page as a
+// scenario asks, and reports to the harness. Of the clangs it asks for, each
+// either starts a clone (which then sounds or is refused) or is skipped by
+// the page.
 (function () {
     'use strict';
     const internals = window.__FRELT_INTERNALS__;
@@ -8,53 +10,8 @@
     const frames = [];           // animation frame times (ms)
     let inPlayMs = 0;            // time the page's thread spent inside play()
 
-    // An optional bound on clones sounding at once, to try out before the page
-    // gets one: a clone beyond it is replaced by an element without a source,
-    // so no media pipeline is made for it.
-    let bound = Infinity;
-    let active = 0;
-    let skipped = 0;
-    let reuse = false;
-    const pool = [];
-    const cloneNode = Node.prototype.cloneNode;
-    Node.prototype.cloneNode = function (deep) {
-        if (this.id !== 'pipeSound') {
-            return cloneNode.call(this, deep);
-        }
-        if (active >= bound) {
-            // What the page handles for a skipped clang: nothing that plays.
-            skipped += 1;
-            return {
-                skipped: true, volume: 1, currentTime: 0,
-                play: () => Promise.resolve(), pause() {}, load() {},
-                addEventListener() {}, removeAttribute() {},
-            };
-        }
-        let clone;
-        if (reuse && pool.length > 0) {
-            // A released clone takes the source again instead of a new element.
-            clone = pool.pop();
-            clone.setAttribute('src', this.getAttribute('src'));
-        } else {
-            clone = cloneNode.call(this, deep);
-            clone.addEventListener('emptied', () => {
-                if (reuse && !clone.hasAttribute('src')) {
-                    pool.push(clone);
-                }
-            });
-        }
-        active += 1;
-        let counted = true;
-        const release = () => {
-            if (counted) {
-                counted = false;
-                active -= 1;
-            }
-        };
-        clone.addEventListener('ended', release);
-        clone.addEventListener('emptied', release);
-        return clone;
-    };
+    // Clangs asked of the page; a clang beyond the page's bound starts nothing.
+    let issued = 0;
 
     const play = HTMLMediaElement.prototype.play;
     HTMLMediaElement.prototype.play = function () {
@@ -95,6 +52,7 @@
     function clang() {
         const pipe = { label: 'pipe', hasHitGround: false, hasTouched: new Set(), velocity: { x: 0, y: 3 } };
         const ground = { label: 'ground' };
+        issued += 1;
         Matter.Events.trigger(engine, 'collisionStart', { pairs: [{ bodyA: pipe, bodyB: ground }] });
     }
     function soundingNow() {
@@ -103,20 +61,22 @@
     function fpsBetween(from, to) {
         return frames.filter((t) => t >= from && t < to).length / ((to - from) / 1000);
     }
-    function summary(from) {
+    function summary(from, issuedBefore) {
         const records = started.filter((r) => r.at >= from);
         return {
-            clangs: records.length,
+            clangs: issued - issuedBefore,
+            started: records.length,
             sounded: records.filter((r) => r.playing).length,
             failed: records.filter((r) => r.failed && !r.playing).length,
             failures: [...new Set(records.filter((r) => r.failed).map((r) => r.failed))].slice(0, 5),
-            skipped: skipped,
+            skipped: issued - issuedBefore - records.length,
         };
     }
 
     // Clangs spread evenly over a session.
     async function session(total, seconds) {
         const begin = performance.now();
+        const issuedBefore = issued;
         for (let i = 0; i < total; i++) {
             const due = begin + (i * seconds * 1000) / total;
             await sleep(Math.max(0, due - performance.now()));
@@ -127,19 +87,20 @@
             await sleep(50);
         }
         await sleep(500);
-        const result = summary(begin);
+        const result = summary(begin, issuedBefore);
         result.seconds = (performance.now() - begin) / 1000;
         result.peak_sounding = peak;
         return result;
     }
 
     let peak = 0;
-    setInterval(() => { peak = Math.max(peak, active); }, 100);
+    setInterval(() => { peak = Math.max(peak, soundingNow()); }, 100);
 
     // A storm: `count` clangs within one second, 30 every 100 ms.
     async function storm(count) {
         await sleep(1500);
         const begin = performance.now();
+        const issuedBefore = issued;
         const before = fpsBetween(begin - 1000, begin);
         for (let i = 0; i < count; i += 30) {
             for (let j = i; j < Math.min(count, i + 30); j++) {
@@ -161,7 +122,7 @@
                 break;
             }
         }
-        const result = summary(begin);
+        const result = summary(begin, issuedBefore);
         Object.assign(result, {
             fps_before: Math.round(before), fps_timeline: timeline, recovered_after_s: recovered,
             issued_in_s: issuedIn, ms_inside_play: Math.round(inPlayMs), peak_sounding: peak,
@@ -176,8 +137,8 @@
         setInterval(() => {
             tick += 1;
             const now = performance.now();
-            const body = Object.assign(summary(since), {
-                t: Math.round((now - since) / 1000), active: active,
+            const body = Object.assign(summary(since, 0), {
+                t: Math.round((now - since) / 1000), sounding: soundingNow(),
                 fps_last_5s: Math.round(fpsBetween(now - 5000, now)),
             });
             fetch(harness + '/report/progress-' + tick, {
@@ -190,11 +151,7 @@
         const harness = await internals.invoke('harness_url');
         progress(harness);
         const scenario = await internals.invoke('e2e_setting', { name: 'FRELT_E2E_SOUND' });
-        const [kind, a, b, limit] = scenario.split(':');
-        if (limit && !Number.isNaN(Number(limit))) {
-            bound = Number(limit);
-        }
-        reuse = scenario.includes(':pool');
+        const [kind, a, b] = scenario.split(':');
         await sleep(1000);
         if (scenario.endsWith(':gcloop')) {
             // Short-lived garbage every two seconds, so the engine collects often.
@@ -206,7 +163,14 @@
                 window.__probeSink = sink;
             }, 2000);
         }
-        const result = kind === 'storm' ? await storm(Number(a)) : await session(Number(a), Number(b));
+        let result;
+        if (kind === 'fps') {
+            result = await window.__fpsRun(Number(a));
+        } else if (kind === 'storm') {
+            result = await storm(Number(a));
+        } else {
+            result = await session(Number(a), Number(b));
+        }
         if (scenario.endsWith(':gc')) {
             // Enough short-lived garbage to make the engine collect.
             await sleep(8000);
