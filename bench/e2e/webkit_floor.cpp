@@ -1,19 +1,23 @@
 // The floor the window benchmarks compare against: the least a WebKitGTK
 // program does to show a page, with no shell around it.
 //   webkit_floor page      one 800x600 window showing a white page from memory
-//   webkit_floor file HTML [SCRIPT]
-//                          the same window showing an HTML file from memory,
-//                          with SCRIPT's text put in place of the document's
-//                          one external script element
 //   webkit_floor echo N    N sequential round trips through a bare message
 //                          handler with reply; prints "round_trips_per_second R"
+//   webkit_floor serve DIR SCRIPT [PROBE]
+//                          the files of DIR, with SCRIPT as /matter.min.js,
+//                          read into memory and served from a bare loopback
+//                          HTTP server, sound included; PROBE, if given, is
+//                          a script run ahead of the page whose
+//                          messages to the "report" handler go to stdout
 #include <gtk/gtk.h>
+#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <regex>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -59,19 +63,71 @@ std::string read_file(const char* path) {
     return text.str();
 }
 
-// The document with its external script inlined, read before the window opens.
-std::string inlined_document(const char* html_path, const char* script_path) {
-    std::string html = read_file(html_path);
-    if (script_path == nullptr) {
-        return html;
+// Files by path, read before the window opens; answers every GET in full.
+struct Files {
+    std::map<std::string, std::string> bodies;
+};
+
+const char* content_type(const std::string& path) {
+    if (path.ends_with(".html"))
+        return "text/html";
+    if (path.ends_with(".js"))
+        return "text/javascript";
+    if (path.ends_with(".png"))
+        return "image/png";
+    if (path.ends_with(".mp3"))
+        return "audio/mpeg";
+    return "application/octet-stream";
+}
+
+void on_file_request(SoupServer* /*server*/, SoupServerMessage* message, const char* path,
+                     GHashTable* /*query*/, gpointer data) {
+    const auto* files = static_cast<const Files*>(data);
+    std::string key = std::string(path) == "/" ? "/index.html" : path;
+    auto found = files->bodies.find(key);
+    if (found == files->bodies.end()) {
+        soup_server_message_set_status(message, 404, nullptr);
+        return;
     }
-    std::string script = read_file(script_path);
-    std::smatch tag;
-    static const std::regex external(R"(<script src="[^"]*"[^>]*></script>)");
-    if (std::regex_search(html, tag, external)) {
-        html.replace(tag.position(0), tag.length(0), "<script>" + script + "</script>");
+    soup_message_headers_remove(soup_server_message_get_request_headers(message), "Range");
+    soup_server_message_set_status(message, 200, nullptr);
+    soup_server_message_set_response(message, content_type(key), SOUP_MEMORY_STATIC,
+                                     found->second.data(), found->second.size());
+}
+
+void on_report(WebKitUserContentManager* /*manager*/, WebKitJavascriptResult* result,
+               gpointer /*data*/) {
+    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+    g_free(text);
+}
+
+// Serves the page's files on 127.0.0.1 and returns the address of its root.
+std::string serve(Files& files, const char* folder, const char* script) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files.bodies["/" + entry.path().filename().string()] = read_file(entry.path().c_str());
+        }
     }
-    return html;
+    files.bodies["/matter.min.js"] = read_file(script);
+    SoupServer* server = soup_server_new(nullptr, nullptr);
+    soup_server_add_handler(server, nullptr, on_file_request, &files, nullptr);
+    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+    if (soup_server_listen(server, address, static_cast<SoupServerListenOptions>(0), nullptr) ==
+        FALSE) {
+        std::fprintf(stderr, "webkit_floor: cannot listen on 127.0.0.1\n");
+        std::exit(1);
+    }
+    GSList* uris = soup_server_get_uris(server);
+    char* root = g_uri_to_string(static_cast<GUri*>(uris->data));
+    std::string url = root;
+    g_free(root);
+    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    g_object_unref(address);
+    g_object_unref(loopback);
+    return url;
 }
 
 }  // namespace
@@ -86,7 +142,14 @@ int main(int argc, char** argv) {
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
     WebKitUserContentManager* manager = webkit_user_content_manager_new();
-    GtkWidget* view = webkit_web_view_new_with_user_content_manager(manager);
+    // As the shell does: sound may start without a gesture.
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+    WebKitWebsitePolicies* policies =
+        webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+    GtkWidget* view =
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager, "settings",
+                                settings, "website-policies", policies, nullptr));
     gtk_container_add(GTK_CONTAINER(window), view);
 
     if (mode == "echo") {
@@ -98,9 +161,21 @@ int main(int argc, char** argv) {
         g_signal_connect(manager, "script-message-received::done", G_CALLBACK(on_done), nullptr);
         std::string base = std::string("http://floor.invalid/#") + (argc > 2 ? argv[2] : "1000");
         webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), k_echo_page, base.c_str());
-    } else if (mode == "file" && argc > 2) {
-        static const std::string document = inlined_document(argv[2], argc > 3 ? argv[3] : nullptr);
-        webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), document.c_str(), "http://floor.invalid/");
+    } else if (mode == "serve" && argc > 3) {
+        static Files files;
+        std::string url = serve(files, argv[2], argv[3]);
+        if (argc > 4) {
+            std::string probe = read_file(argv[4]);
+            WebKitUserScript* script = webkit_user_script_new(
+                probe.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+            webkit_user_content_manager_add_script(manager, script);
+            webkit_user_script_unref(script);
+            webkit_user_content_manager_register_script_message_handler(manager, "report");
+            g_signal_connect(manager, "script-message-received::report", G_CALLBACK(on_report),
+                             nullptr);
+        }
+        webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), url.c_str());
     } else {
         webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), k_page, nullptr);
     }

@@ -1,0 +1,80 @@
+"""CPU time and memory of a program with every process it started (the web
+view's processes and their sandbox helpers included), read from /proc."""
+
+import os
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def _stat_fields(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        text = stat.read()
+    # The command name may hold spaces and parentheses; fields follow the last ')'.
+    return text[text.rfind(")") + 2:].split()
+
+
+def tree(pid):
+    """pid and all its descendants alive now."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            parent = int(_stat_fields(entry)[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        children.setdefault(parent, []).append(int(entry))
+    found = [pid]
+    for each in found:
+        found.extend(children.get(each, []))
+    return found
+
+
+def cpu_seconds(pids):
+    """User plus system CPU time of each process, by pid (gone ones left out)."""
+    times = {}
+    for pid in pids:
+        try:
+            fields = _stat_fields(pid)
+        except OSError:
+            continue
+        times[pid] = (int(fields[11]) + int(fields[12])) / TICKS
+    return times
+
+
+def pss_kib(pids):
+    """Proportional set size summed over the processes: shared pages count once
+    in all, split among the processes that share them."""
+    total = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/smaps_rollup") as rollup:
+                for line in rollup:
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1])
+                        break
+        except OSError:
+            continue
+    return total
+
+
+class CpuWindow:
+    """CPU used by a program's processes between start() and stop(), as a share
+    of one core over the wall time between the two."""
+
+    def __init__(self, pid, clock):
+        self.pid = pid
+        self.clock = clock
+
+    def start(self):
+        self.pids = tree(self.pid)
+        self.before = cpu_seconds(self.pids)
+        self.began = self.clock()
+
+    def stop(self):
+        elapsed = self.clock() - self.began
+        # Processes started inside the window count from zero.
+        pids = set(self.pids) | set(tree(self.pid))
+        after = cpu_seconds(pids)
+        used = sum(after[pid] - self.before.get(pid, 0.0) for pid in after)
+        return used / elapsed
