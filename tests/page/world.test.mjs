@@ -318,9 +318,19 @@ describe('drawing', () => {
     const { page, context } = await open();
     await page.evaluate(watchDrawing);
     await page.mouse.click(400, 100);
-    await frames(page, 10);
-    // Each frame of the fall is drawn (one drawing per frame at most).
-    const falling = await page.evaluate(() => window.__probe.drawings);
+    // Each frame of the fall is drawn (one drawing per frame at most): between
+    // the first and the eleventh of eleven frames, ten drawings or nine.
+    const falling = await page.evaluate(() => new Promise((resolve) => {
+      const probe = window.__probe;
+      let start = null;
+      let seen = 0;
+      const next = () => {
+        start ??= probe.drawings;
+        if (++seen === 11) resolve(probe.drawings - start);
+        else requestAnimationFrame(next);
+      };
+      requestAnimationFrame(next);
+    }));
     assert.ok(falling >= 9 && falling <= 10, `${falling} drawings in 10 frames of falling`);
     await page.waitForFunction(() => {
       const p = window.__probe.pipes()[0];
