@@ -58,6 +58,7 @@ GtkRuntime::~GtkRuntime() {
 
 Result<int> GtkRuntime::run(Host& host) {
     m_host = &host;
+    m_sandbox = SandboxTrial::start();
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
         return Error{"cannot open the display"};
     }
@@ -89,7 +90,7 @@ Result<void> GtkRuntime::create_window(const WindowConfig& config, std::string_v
         return Error{"cannot serve the app-local origin: " + m_server.error().message};
     }
     if (!m_web_context) {
-        auto context = make_web_context(m_host->context().config.identifier);
+        auto context = make_web_context(m_host->context().config.identifier, m_sandbox);
         if (!context) {
             return context.error();
         }

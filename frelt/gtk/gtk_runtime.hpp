@@ -12,6 +12,7 @@
 #include "glib_handles.hpp"
 #include "gtk_window.hpp"
 #include "loopback_server.hpp"
+#include "web_context.hpp"
 
 namespace frelt::gtk {
 
@@ -52,6 +53,7 @@ private:
     GMainLoopRef m_loop;
     int m_exit_code = 0;
     Result<std::unique_ptr<LoopbackServer>> m_server{Error{"the event loop has not started"}};
+    SandboxTrial m_sandbox;
     GObjectPtr<WebKitWebContext> m_web_context;
     std::vector<std::unique_ptr<GtkWebviewWindow>> m_windows;
     // Windows destroyed during a signal of their own, freed on the next turn.

@@ -17,6 +17,8 @@ namespace {
 // missing or cannot create its namespaces (some containers forbid them), the
 // web process would not start at all; a trial run of the same kind of sandbox
 // tells the two cases apart before any web process is launched.
+// Runs on the trial's own thread: GLib's program search and spawning are
+// safe there, and nothing else is touched.
 bool sandbox_can_start(std::string& why) {
     auto bwrap = GCharPtr::adopt(g_find_program_in_path("bwrap"));
     if (!bwrap) {
@@ -83,7 +85,24 @@ Result<void> check_base_folders() {
 
 }  // namespace
 
-Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifier) {
+SandboxTrial SandboxTrial::start() {
+    SandboxTrial trial;
+    trial.m_running = std::async(std::launch::async, [] {
+        std::string why;
+        return sandbox_can_start(why) ? std::string() : why;
+    });
+    return trial;
+}
+
+const std::string& SandboxTrial::why_not() {
+    if (!m_answer) {
+        m_answer = m_running.valid() ? m_running.get() : std::string("no trial was run");
+    }
+    return *m_answer;
+}
+
+Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifier,
+                                                      SandboxTrial& sandbox) {
     if (auto usable = check_base_folders(); !usable) {
         return usable.error();
     }
@@ -96,8 +115,8 @@ Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifie
     auto context = GObjectPtr<WebKitWebContext>::adopt(
         webkit_web_context_new_with_website_data_manager(manager.get()));
 
-    std::string why;
-    if (sandbox_can_start(why)) {
+    const std::string& why = sandbox.why_not();
+    if (why.empty()) {
         webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
     } else {
         std::cerr << "frelt: running web content without a sandbox: " << why << '\n';
