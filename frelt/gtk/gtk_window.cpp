@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "gtk_runtime.hpp"
+#include "render_policy.hpp"
 
 namespace frelt::gtk {
 
@@ -60,6 +61,12 @@ GObjectPtr<WebKitSettings> make_settings(const WindowConfig& config) {
     webkit_settings_set_enable_back_forward_navigation_gestures(s, FALSE);
     webkit_settings_set_enable_javascript(s, config.javascript_disabled ? FALSE : TRUE);
     webkit_settings_set_javascript_can_access_clipboard(s, FALSE);
+    if (!has_render_node()) {
+        // Compositing through software GL kept several cores busy for a page
+        // that barely changes and added its GL set-up to every start.
+        webkit_settings_set_hardware_acceleration_policy(s,
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     if (config.user_agent) {
         webkit_settings_set_user_agent(s, config.user_agent->c_str());
     }
