@@ -3,7 +3,7 @@
 PRESET ?= default
 PROFILE ?= run
 
-.PHONY: setup build windows-build run test test-sanitize fuzz package windows package-windows bench format tidy clean
+.PHONY: setup build windows-build run test test-sanitize fuzz package windows package-windows bench bench-windows format tidy clean
 
 setup:
 	@tools/setup.sh $(PROFILE)
@@ -60,6 +60,13 @@ windows-build:
 package-windows: PROFILE = windows
 package-windows: setup windows-build
 	@cmake --build --preset windows --target package-msi
+
+# Size against the Linux executable, start to the dialog against a minimal
+# Win32 program (under Wine).
+bench-windows: PROFILE = test
+bench-windows: build windows-build
+	/usr/bin/python3 bench/win/size_bench.py build-win/bin/vorle.exe build/bin/vorle
+	/usr/bin/python3 bench/win/dialog_bench.py build-win/bin/vorle.exe build-win/bin/minimal_dialog.exe
 
 bench: PROFILE = test
 bench: TESTS = -DVORLE_TESTS=ON
