@@ -57,13 +57,31 @@ def check_error_icon(test, dialog, png):
     test.assertGreater(share, 0.25, "the icon is mostly red (the error icon)")
 
 
-def ocr_text(png):
-    """The words tesseract reads off a screenshot: grey, 3x, one block of text."""
+OCR_SCALE = 3
+
+
+def ocr(png, output):
+    """tesseract on a screenshot made grey and 3x larger, read as one block."""
     big = png + ".ocr.png"
-    subprocess.run(["convert", png, "-colorspace", "Gray", "-resize", "300%", big], check=True)
-    done = subprocess.run(["tesseract", big, "-", "--psm", "6"], capture_output=True,
+    subprocess.run(["convert", png, "-colorspace", "Gray", "-resize", "%d%%" % (OCR_SCALE * 100),
+                    big], check=True)
+    done = subprocess.run(["tesseract", big, "-", "--psm", "6", *output], capture_output=True,
                           text=True, check=True)
-    return " ".join(done.stdout.split())
+    return done.stdout
+
+
+def ocr_text(png):
+    return " ".join(ocr(png, []).split())
+
+
+def word_centre(png, fragment):
+    """Where (in window pixels) OCR sees the first word holding `fragment`."""
+    for line in ocr(png, ["tsv"]).splitlines()[1:]:
+        fields = line.split("\t")
+        if len(fields) == 12 and fragment in fields[11]:
+            left, top, width, height = (int(v) for v in fields[6:10])
+            return ((left + width // 2) // OCR_SCALE, (top + height // 2) // OCR_SCALE)
+    return None
 
 
 def check_shown_text(test, png):

@@ -4,6 +4,7 @@ and ends with status 101. Environment: VORLE_EXE, WINDOW_TEXT_EXE."""
 
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -26,6 +27,34 @@ class MissingRuntimeTest(unittest.TestCase):
             status, _, err = finish(program)
         self.assertEqual(status, 101, err)
         self.assertRegex(err, r"Failed to setup app: .+")
+
+    def test_link_opens_the_address_with_the_default_handler(self):
+        with WineSession() as wine:
+            # The prefix's handler for https addresses writes what it is given.
+            opened = os.path.join(wine.prefix, "drive_c", "opened.txt")
+            wine.wine("reg", "add", r"HKCR\https\shell\open\command", "/ve", "/t", "REG_SZ",
+                      "/d", r"C:\windows\system32\cmd.exe /c echo %1> C:\opened.txt", "/f")
+            program = wine.start(os.environ["VORLE_EXE"])
+            dialog = wine.read_window("Error")
+            self.assertIsNotNone(dialog)
+            shot = wine.screenshot("Error", os.path.join(wine.root, "dialog.png"))
+            link = dialog_checks.word_centre(shot, "micros")
+            self.assertIsNotNone(link, "the address is on the screen")
+            wine.click("Error", *link)
+            deadline = time.monotonic() + 30
+            # The handler creates the file before it writes into it.
+            while (not os.path.exists(opened) or not os.path.getsize(opened)) and \
+                    time.monotonic() < deadline:
+                time.sleep(0.2)
+            with open(opened) as f:
+                self.assertEqual(f.read().strip(), dialog_checks.DOWNLOAD_URL)
+            # The dialog stays until it is closed; here with its OK button.
+            self.assertIsNone(program.poll())
+            window = dialog["window"]["rect"]
+            ok = next(c for c in dialog["controls"] if c["class"] == "Button")["rect"]
+            wine.click("Error", (ok[0] + ok[2]) // 2 - window[0], (ok[1] + ok[3]) // 2 - window[1])
+            status, _, err = finish(program)
+        self.assertEqual(status, 101, err)
 
 
 if __name__ == "__main__":

@@ -144,6 +144,14 @@ class WineSession:
         subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env, timeout=30)
         subprocess.run(["xdotool", "key", key], env=self.env, check=True, timeout=30)
 
+    def click(self, title, x, y):
+        """A left click at (x, y) inside the window titled `title`."""
+        window = self.x_window(title)
+        if window is None:
+            raise AssertionError("no window titled %r to click in" % title)
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click",
+                        "1"], env=self.env, check=True, timeout=30)
+
     def screenshot(self, title, path):
         """A PNG of the window titled `title` alone."""
         window = self.x_window(title)
