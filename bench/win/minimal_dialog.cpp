@@ -1,8 +1,11 @@
 // The floor of the dialog benchmark: a plain Win32 program that does nothing
 // but show the same task dialog vorle shows when the web view runtime is
 // missing, with the same manifest, then exits with 101.
-#include <commctrl.h>
+// <windows.h> first: <commctrl.h> relies on it.
+// clang-format off
 #include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     static const wchar_t text[] =
