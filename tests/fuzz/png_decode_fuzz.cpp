@@ -1,9 +1,9 @@
 // The image plug-in's PNG path: arbitrary files through decode_png with the
-// limits a web view has, as from_bytes and from_path use it. libpng itself is
-// the system's (not instrumented), so the mutator helps the fuzzer past what
-// it cannot see: after each mutation the file keeps the PNG signature and
-// every chunk's CRC is made right again, so changed chunks reach the decoder
-// instead of failing its checksum test.
+// limits a web view has, as from_bytes and from_path use it. After each
+// mutation the file mostly keeps the PNG signature and every chunk's CRC is
+// made right again, so changed chunks reach the decoder instead of failing its
+// checksum test (which matters most when libpng is the system's and the
+// fuzzer cannot see inside it).
 #include <zlib.h>
 
 #include <cstddef>
