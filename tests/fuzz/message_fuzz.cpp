@@ -40,8 +40,8 @@ std::string expand(std::string_view input) {
             continue;
         }
         auto times = std::size_t{1} << (static_cast<unsigned char>(input[i + 1]) % 21);
-        auto length = std::min<std::size_t>(static_cast<unsigned char>(input[i + 2]),
-                                            input.size() - i - 3);
+        auto length =
+            std::min<std::size_t>(static_cast<unsigned char>(input[i + 2]), input.size() - i - 3);
         auto fragment = input.substr(i + 3, length);
         i += 2 + length;
         for (std::size_t n = 0; n < times && out.size() + fragment.size() <= k_max_expanded; ++n) {
