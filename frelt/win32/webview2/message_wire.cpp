@@ -1,5 +1,7 @@
 #include "message_wire.hpp"
 
+#include "../../core/bridge/answer_text.hpp"
+#include "../../core/bridge/bounded_json.hpp"
 #include "../../core/json.hpp"
 
 namespace frelt::win32::webview2 {
@@ -26,17 +28,29 @@ std::optional<PostedCall> read_posted_call(std::string_view text) {
 }
 
 std::optional<std::string> message_text(std::string_view message_json) {
-    auto value = Json::parse(message_json, nullptr, false);
-    if (!value.is_string()) {
+    auto value = parse_page_json(message_json);
+    if (!value || !value->is_string()) {
         return std::nullopt;
     }
-    return value.get<std::string>();
+    return value->get<std::string>();
 }
 
 std::string answer_json(std::string_view id, const InvokeAnswer& answer) {
     std::string text(id);
-    text += answer.kind == InvokeAnswer::Kind::reply ? "\nreply\n" : "\nerror\n";
-    text += answer.payload;
+    switch (answer.kind) {
+        case InvokeAnswer::Kind::reply:
+            text += "\nreply\n";
+            break;
+        case InvokeAnswer::Kind::bytes:
+            text += "\nbytes\n";
+            break;
+        case InvokeAnswer::Kind::error:
+            text += "\nerror\n";
+            break;
+    }
+    // The payload as the core frames it for text transports (bytes in base64),
+    // without its kind letter.
+    text += std::string_view(answer_text(answer)).substr(1);
     return Json(std::move(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

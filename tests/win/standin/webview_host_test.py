@@ -62,6 +62,9 @@ CALLS = [
      "expected a borrowed string"),
     ("Greet", {}, None, "error", "Command Greet not found"),
     ("plugin:app|version", {}, None, "reply", '"0.1.0"'),
+    # A reply of raw bytes travels as base64 under its own kind.
+    ("plugin:image|new", {"rgba": [0, 1, 254, 255], "width": 1, "height": 1}, None, "reply", "1"),
+    ("plugin:image|rgba", {"rid": 1}, None, "bytes", "AAH+/w=="),
     ("plugin:window|close", {}, None, "error", "Command plugin:window|close not allowed by ACL"),
     ("plugin:opener|open_path", {"path": "C:\\x"}, None, "error",
      "Command plugin:opener|open_path not allowed by ACL"),

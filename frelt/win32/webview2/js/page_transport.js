@@ -1,8 +1,8 @@
 // The page's end of the command bridge on the Windows web view. A call leaves
 // as one posted web message "ID\nMESSAGE"; the host answers with one posted
-// message "ID\nKIND\nPAYLOAD" (KIND is "reply" or "error"). The host hears
-// only the top frame, so in any other frame a call is answered with an error
-// at once.
+// message "ID\nKIND\nPAYLOAD" (KIND is "reply", "bytes" or "error"). The host
+// hears only the top frame, so in any other frame a call is answered with an
+// error at once.
 (function () {
     'use strict';
     const internals = window.__FRELT_INTERNALS__ || {};
