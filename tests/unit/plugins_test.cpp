@@ -224,6 +224,13 @@ TEST(ImagePlugin, RejectsWhatIsNotAnImage) {
          {{"rgba", Json::array()}, {"width", -1}, {"height", 1}},
          "invalid args `width` for command `new`: invalid value: integer `-1`, expected u32"},
         {"from_bytes", {{"bytes", {1, 2, 3}}}, "not a PNG image"},
+        // A chunk's claimed size is what libpng would allocate before reading it.
+        {"from_bytes",
+         {{"bytes", png_test::with_oversized_chunk(png_test::solid_png(1, 1), "tEXt", 0x7fff0000)}},
+         "not a readable PNG image: a chunk claims more bytes than the file holds"},
+        {"from_bytes",
+         {{"bytes", png_test::with_oversized_chunk(png_test::solid_png(1, 1), "zTXt", 100)}},
+         "not a readable PNG image: a chunk claims more bytes than the file holds"},
         {"from_path", {{"path", "/dev/zero"}}, "`/dev/zero` is not a readable file"},
         {"from_path",
          {{"path", "/nonexistent/x.png"}},

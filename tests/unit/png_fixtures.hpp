@@ -58,4 +58,17 @@ inline std::vector<std::uint8_t> claiming_png(std::uint32_t width, std::uint32_t
     return out;
 }
 
+// `file` with a chunk after its header that claims `claimed` bytes of data
+// and holds a few.
+inline std::vector<std::uint8_t> with_oversized_chunk(std::vector<std::uint8_t> file,
+                                                      const char* type, std::uint32_t claimed) {
+    std::vector<std::uint8_t> chunk;
+    put_u32(chunk, claimed);
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), {'a', 'b', 0, 'c'});
+    constexpr std::size_t after_header = 8 + 25;
+    file.insert(file.begin() + after_header, chunk.begin(), chunk.end());
+    return file;
+}
+
 }  // namespace png_test

@@ -25,13 +25,41 @@ private:
     png_image m_image;
 };
 
+constexpr std::size_t k_signature_size = 8;
+
+// True when no chunk claims more bytes than the file holds after it. libpng
+// takes the buffer for an ancillary chunk at the size the chunk claims before
+// it reads a byte (its own size limit only warns through this interface), so
+// a file of some dozens of bytes could have it ask for two gigabytes.
+bool chunks_fit(std::span<const std::uint8_t> file) {
+    std::size_t at = k_signature_size;
+    while (file.size() - at >= 8) {
+        std::uint64_t length = (std::uint64_t{file[at]} << 24) |
+                               (std::uint64_t{file[at + 1]} << 16) |
+                               (std::uint64_t{file[at + 2]} << 8) | file[at + 3];
+        // Length, type, data and checksum.
+        if (length + 12 > file.size() - at) {
+            return false;
+        }
+        if (std::memcmp(file.data() + at + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
 }  // namespace
 
 Result<RgbaImage> decode_png(std::span<const std::uint8_t> file, const ImageAdmission& admit) {
-    static constexpr std::uint8_t k_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr std::uint8_t k_signature[k_signature_size] = {0x89, 'P',  'N',  'G',
+                                                                   '\r', '\n', 0x1a, '\n'};
     if (file.size() < sizeof(k_signature) ||
         std::memcmp(file.data(), k_signature, sizeof(k_signature)) != 0) {
         return Error{"not a PNG image"};
+    }
+    if (!chunks_fit(file)) {
+        return Error{"not a readable PNG image: a chunk claims more bytes than the file holds"};
     }
     PngReader reader;
     auto& image = reader.image();
