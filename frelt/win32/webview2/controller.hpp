@@ -4,6 +4,9 @@
 
 namespace frelt::win32::webview2 {
 
+// The runtime's interfaces keep their published method names.
+// NOLINTBEGIN(readability-identifier-naming)
+
 struct ICoreWebView2;
 
 // Places the web view in its parent window. Bounds are in the parent's
@@ -72,5 +75,7 @@ struct ICoreWebView2Controller4 : ICoreWebView2Controller3 {
     virtual HRESULT STDMETHODCALLTYPE get_AllowExternalDrop(BOOL* allow) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_AllowExternalDrop(BOOL allow) = 0;
 };
+
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace frelt::win32::webview2

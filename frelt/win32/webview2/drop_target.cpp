@@ -55,7 +55,7 @@ PhysicalPosition DropTarget::position(POINTL point) const {
     return {client.x, client.y};
 }
 
-void DropTarget::report(DragEvent drag) {
+void DropTarget::report(const DragEvent& drag) {
     if (m_host != nullptr) {
         m_host->on_drag(m_label, drag);
     }

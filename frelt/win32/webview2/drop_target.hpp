@@ -29,7 +29,7 @@ public:
 
 private:
     PhysicalPosition position(POINTL point) const;
-    void report(DragEvent drag);
+    void report(const DragEvent& drag);
 
     Host* m_host;
     HWND m_window;

@@ -4,6 +4,9 @@
 
 namespace frelt::win32::webview2 {
 
+// The runtime's interfaces keep their published method names.
+// NOLINTBEGIN(readability-identifier-naming)
+
 struct ICoreWebView2Controller;
 struct ICoreWebView2Environment;
 struct ICoreWebView2WebResourceResponse;
@@ -52,5 +55,7 @@ struct ICoreWebView2Environment : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE
     remove_NewBrowserVersionAvailable(EventRegistrationToken token) = 0;
 };
+
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace frelt::win32::webview2

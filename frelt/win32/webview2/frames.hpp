@@ -4,6 +4,9 @@
 
 namespace frelt::win32::webview2 {
 
+// The runtime's interfaces keep their published method names.
+// NOLINTBEGIN(readability-identifier-naming)
+
 struct ICoreWebView2Frame;
 
 // Later versions of the web view, reached with QueryInterface; the host uses
@@ -100,5 +103,7 @@ struct ICoreWebView2Frame2 : ICoreWebView2Frame {
         ICoreWebView2FrameWebMessageReceivedEventHandler* handler, Token* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_WebMessageReceived(Token token) = 0;
 };
+
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace frelt::win32::webview2

@@ -4,6 +4,9 @@
 
 namespace frelt::win32::webview2 {
 
+// The runtime's interfaces keep their published method names.
+// NOLINTBEGIN(readability-identifier-naming)
+
 // One message the page posted. get_Source is the address of the document that
 // posted it, as the runtime saw it.
 struct ICoreWebView2WebMessageReceivedEventArgs : IUnknown {
@@ -14,5 +17,7 @@ struct ICoreWebView2WebMessageReceivedEventArgs : IUnknown {
     // Fails when the message is not a string.
     virtual HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* text) = 0;
 };
+
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace frelt::win32::webview2

@@ -4,6 +4,9 @@
 
 namespace frelt::win32::webview2 {
 
+// The runtime's interfaces keep their published method names.
+// NOLINTBEGIN(readability-identifier-naming)
+
 struct ICoreWebView2WebResourceRequest : IUnknown {
     static constexpr IID iid = {
         0x97055cd4, 0x512c, 0x4264, {0x8b, 0x5f, 0xe3, 0xf4, 0x46, 0xce, 0xa6, 0xa5}};
@@ -37,5 +40,7 @@ struct ICoreWebView2WebResourceRequestedEventArgs : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetDeferral(IUnknown** deferral) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_ResourceContext(WebResourceContext* context) = 0;
 };
+
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace frelt::win32::webview2

@@ -8,6 +8,8 @@ int g_environments = 0;
 
 }  // namespace
 
+// The loader's exports keep their published names.
+// NOLINTBEGIN(readability-identifier-naming)
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
     GetAvailableCoreWebView2BrowserVersionString(LPCWSTR browser_folder, LPWSTR* version) {
     using namespace standin;
@@ -63,3 +65,4 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
     });
     return S_OK;
 }
+// NOLINTEND(readability-identifier-naming)
