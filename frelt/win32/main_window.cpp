@@ -119,6 +119,11 @@ LRESULT MainWindow::handle(UINT message, WPARAM w, LPARAM l) {
                 return 0;
             }
             break;
+        case WM_DESTROY:
+            // The web view goes while its window still exists: it takes its
+            // drop target back from the window and closes its controller.
+            m_webview.reset();
+            break;
         case WM_NCDESTROY: {
             // The system has destroyed the window: nothing is left to destroy.
             HWND gone = m_window.detach();

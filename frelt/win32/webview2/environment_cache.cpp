@@ -18,11 +18,8 @@ std::string describe(HRESULT result) {
 
 }  // namespace
 
-EnvironmentCache::EnvironmentCache(CreateEnvironmentWithOptions create,
-                                   std::wstring browser_arguments)
-    : m_create(create),
-      m_browser_arguments(std::move(browser_arguments)),
-      m_self(std::make_shared<EnvironmentCache*>(this)) {}
+EnvironmentCache::EnvironmentCache(CreateEnvironmentWithOptions create)
+    : m_create(create), m_self(std::make_shared<EnvironmentCache*>(this)) {}
 
 EnvironmentCache::Lease::Lease(std::weak_ptr<EnvironmentCache*> cache, std::wstring key,
                                std::weak_ptr<Slot> slot)
@@ -69,6 +66,7 @@ void EnvironmentCache::leave(const std::wstring& key, const std::shared_ptr<Slot
 }
 
 EnvironmentCache::Lease EnvironmentCache::obtain(const std::optional<std::filesystem::path>& folder,
+                                                 const std::wstring& browser_arguments,
                                                  Ready ready) {
     std::wstring key = folder ? folder->wstring() : std::wstring();
     if (auto found = m_slots.find(key); found != m_slots.end()) {
@@ -89,7 +87,7 @@ EnvironmentCache::Lease EnvironmentCache::obtain(const std::optional<std::filesy
     m_slots.emplace(key, slot);
     Lease lease(m_self, key, slot);
 
-    auto options = make_com<EnvironmentOptions>(m_browser_arguments);
+    auto options = make_com<EnvironmentOptions>(browser_arguments);
     std::weak_ptr<EnvironmentCache*> self = m_self;
     auto done = callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
         [self, key, slot](HRESULT result, ICoreWebView2Environment* environment) {

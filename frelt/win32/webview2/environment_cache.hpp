@@ -18,14 +18,15 @@ namespace frelt::win32::webview2 {
 using EnvironmentRef = ComPtr<ICoreWebView2Environment>;
 
 // One runtime environment per profile folder, created on first use with the
-// browser arguments and shared by every web view of that folder. The runtime
+// first web view's browser arguments and shared by every web view of that
+// folder. The runtime
 // allows one environment per folder and process; a second one with other
 // options would fail.
 class EnvironmentCache {
 public:
     using Ready = std::function<void(Result<EnvironmentRef>)>;
 
-    EnvironmentCache(CreateEnvironmentWithOptions create, std::wstring browser_arguments);
+    explicit EnvironmentCache(CreateEnvironmentWithOptions create);
     EnvironmentCache(const EnvironmentCache&) = delete;
     EnvironmentCache& operator=(const EnvironmentCache&) = delete;
 
@@ -60,7 +61,8 @@ public:
     // Calls `ready` once, on the user-interface thread, with the folder's
     // environment; at once when it exists already. No folder: the runtime's
     // own default place.
-    [[nodiscard]] Lease obtain(const std::optional<std::filesystem::path>& folder, Ready ready);
+    [[nodiscard]] Lease obtain(const std::optional<std::filesystem::path>& folder,
+                               const std::wstring& browser_arguments, Ready ready);
 
 private:
     void leave(const std::wstring& key, const std::shared_ptr<Slot>& slot);
@@ -69,7 +71,6 @@ private:
                 ICoreWebView2Environment* environment);
 
     CreateEnvironmentWithOptions m_create;
-    std::wstring m_browser_arguments;
     std::map<std::wstring, std::shared_ptr<Slot>> m_slots;
     // Lets the runtime's late answers find out that the cache is gone.
     std::shared_ptr<EnvironmentCache*> m_self;

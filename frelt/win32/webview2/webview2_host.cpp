@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "../webview_host.hpp"
-#include "browser_arguments.hpp"
 #include "environment_cache.hpp"
 #include "runtime_loader.hpp"
 #include "webview2_view.hpp"
@@ -33,8 +32,7 @@ struct OleSession {
 class Webview2Host final : public WebViewHost {
 public:
     explicit Webview2Host(RuntimeLoader loader)
-        : m_loader(std::move(loader)),
-          m_environments(m_loader.create_environment(), webview2::k_default_browser_arguments) {}
+        : m_loader(std::move(loader)), m_environments(m_loader.create_environment()) {}
 
     Result<std::unique_ptr<WebView>> create(Host& host, const WebViewSpec& spec) override {
         if (spec.parent == nullptr || spec.config == nullptr) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../../core/platform/windows/windows_api.hpp"
+#include "browser_arguments.hpp"
 #include "callback.hpp"
 #include "controller.hpp"
 #include "core_webview.hpp"
@@ -313,8 +314,11 @@ Webview2View::Webview2View(Host& host, const WebViewSpec& spec, EnvironmentCache
     }
 
     WeakState weak = m_state;
-    m_state->lease =
-        environments.obtain(spec.data_directory, [weak](Result<EnvironmentRef> environment) {
+    const auto& arguments = m_state->config.additional_browser_args;
+    m_state->lease = environments.obtain(
+        spec.data_directory,
+        arguments ? platform::widen(*arguments) : std::wstring(k_default_browser_arguments),
+        [weak](Result<EnvironmentRef> environment) {
             if (auto alive = weak.lock(); alive && environment) {
                 on_environment(alive, std::move(*environment));
             }

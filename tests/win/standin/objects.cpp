@@ -148,7 +148,14 @@ HRESULT Controller::NotifyParentWindowPositionChanged() {
     return S_OK;
 }
 HRESULT Controller::Close() {
-    record(Json{{"call", "Controller.Close"}, {"again", m_closed}});
+    // What the window looks like while its web view closes: the runtime wants
+    // the window still there, and the window's drop target already taken back.
+    HWND root = GetAncestor(m_parent, GA_ROOT);
+    record(Json{{"call", "Controller.Close"},
+                {"again", m_closed},
+                {"parent_exists", IsWindow(m_parent) != FALSE},
+                {"drop_target_registered",
+                 root != nullptr && GetPropW(root, L"OleDropTargetInterface") != nullptr}});
     m_closed = true;
     m_webview.reset();
     return S_OK;

@@ -277,7 +277,10 @@ class WebviewHostTest(unittest.TestCase):
         self.assertIsNotNone(environment, "the environment was never given back")
         self.assertLess(close, controller)
         self.assertLess(controller, environment)
-        self.assertEqual(len(self.session.calls("Controller.Close")), 1)
+        closes = self.session.calls("Controller.Close")
+        self.assertEqual(len(closes), 1)
+        self.assertTrue(closes[0]["parent_exists"], "the window was gone before its web view")
+        self.assertFalse(closes[0]["drop_target_registered"], "the drop target was left behind")
 
     def test_no_unimplemented_runtime_call(self):
         self.assertEqual([l for l in self.session.lines if l.get("unimplemented")], [])
