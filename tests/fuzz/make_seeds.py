@@ -51,6 +51,9 @@ SEEDS = {
                        chunk(b'IDAT', b'') + chunk(b'IEND', b''),
     'short-idat': png(16, 16, 8, 6, rows(16, 4, 4, 8)),
 }
+# An ancillary chunk that claims two gigabytes and holds four bytes.
+SEEDS['text-claims-large'] = (SEEDS['rgba8'][:33] + struct.pack('>I', 0x7fff0000) + b'tEXtab\x00c' +
+                              SEEDS['rgba8'][33:])
 
 with open(os.path.join(HERE, '..', '..', 'native', 'icons', '32x32.png'), 'rb') as f:
     SEEDS['icon32'] = f.read()
