@@ -79,8 +79,11 @@ format: setup
 
 tidy: PROFILE = test
 tidy: TESTS = -DVORLE_TESTS=ON
-tidy: build
-	@git ls-files 'frelt/*.cpp' 'native/*.cpp' | xargs clang-tidy -p build --quiet
+tidy: build windows-build
+	@git ls-files 'frelt/*.cpp' 'native/*.cpp' ':!frelt/win32/*' ':!frelt/core/platform/windows/*' \
+		| xargs clang-tidy -p build --quiet
+	@git ls-files 'frelt/win32/*.cpp' 'frelt/core/platform/windows/*.cpp' 'tests/win/*.cpp' \
+		'bench/win/*.cpp' | xargs clang-tidy -p build-win --quiet
 
 clean:
 	rm -rf build build-sanitize build-fuzz build-package build-win

@@ -17,5 +17,6 @@ HANDLE WINAPI create_thread_without_memory(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHRE
 
 // The import address slot the compiler calls CreateThread through; an object
 // file's definition wins over the import library's.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming): the import's name
 extern "C" decltype(&create_thread_without_memory) __imp_CreateThread =
     create_thread_without_memory;

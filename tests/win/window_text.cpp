@@ -89,6 +89,7 @@ std::string describe(HWND window) {
 }
 
 BOOL CALLBACK collect(HWND window, LPARAM list) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the list pointer comes back as LPARAM
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
     return TRUE;
 }
