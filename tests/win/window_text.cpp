@@ -88,6 +88,19 @@ std::string describe(HWND window) {
            std::to_string(rect.right) + "," + std::to_string(rect.bottom) + "]}";
 }
 
+// What a top-level window shows of its frame: styles, menu and client area.
+// (Its icons cannot be asked for from another process under Wine: WM_GETICON
+// answers nothing there, so tests look at the icon the caption draws.)
+std::string describe_frame(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const auto style = static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE));
+    return "{\"style\":" + std::to_string(style) +
+           ",\"menu\":" + (GetMenu(window) != nullptr ? "true" : "false") + ",\"client\":[" +
+           std::to_string(client.right - client.left) + "," +
+           std::to_string(client.bottom - client.top) + "]}";
+}
+
 BOOL CALLBACK collect(HWND window, LPARAM list) {
     // NOLINTNEXTLINE(performance-no-int-to-ptr): the list pointer comes back as LPARAM
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
@@ -118,7 +131,8 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<HWND> toplevel;
     EnumWindows(collect, reinterpret_cast<LPARAM>(&toplevel));
 
-    std::string out = "{\"found\":true,\"window\":" + describe(found) + ",\"controls\":[";
+    std::string out = "{\"found\":true,\"window\":" + describe(found) +
+                      ",\"frame\":" + describe_frame(found) + ",\"controls\":[";
     for (std::size_t i = 0; i < children.size(); ++i) {
         out += (i ? "," : "") + describe(children[i]);
     }
