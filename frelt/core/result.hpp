@@ -58,8 +58,8 @@ private:
 // Passing an error upwards. In a function that returns a Result (or an Error),
 //   FRELT_TRY(auto name, args.string("name"));
 // declares `name` as the value of the Result on the right, or returns its error
-// from the enclosing function. FRELT_TRY_VOID(expression) does the same for a
-// Result<void>.
+// from the enclosing function; the left side may also be a variable to assign.
+// FRELT_TRY_VOID(expression) does the same for a Result<void>.
 #define FRELT_TRY(declaration, expression) \
     FRELT_TRY_WITH(FRELT_TRY_NAME(frelt_try_, __LINE__), declaration, expression)
 

@@ -90,11 +90,7 @@ Result<void> GtkRuntime::create_window(const WindowConfig& config, std::string_v
         return Error{"cannot serve the app-local origin: " + m_server.error().message};
     }
     if (!m_web_context) {
-        auto context = make_web_context(m_host->context().config.identifier, m_sandbox);
-        if (!context) {
-            return context.error();
-        }
-        m_web_context = std::move(*context);
+        FRELT_TRY(m_web_context, make_web_context(m_host->context().config.identifier, m_sandbox));
     }
     m_windows.push_back(
         std::make_unique<GtkWebviewWindow>(*this, *m_host, config, m_web_context.get()));

@@ -63,9 +63,7 @@ Result<std::unique_ptr<LoopbackServer>> LoopbackServer::start(Handler handler,
     }
     soup_server_add_handler(server->m_server.get(), nullptr, &LoopbackServer::on_request,
                             server.get(), nullptr);
-    if (auto listening = server->m_listener.listen(); !listening) {
-        return listening.error();
-    }
+    FRELT_TRY_VOID(server->m_listener.listen());
     server->m_host = "127.0.0.1:" + std::to_string(server->port());
     server->m_origin = "http://" + server->m_host;
     return server;

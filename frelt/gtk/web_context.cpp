@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cerrno>
-#include <iostream>
 #include <string>
 
+#include "../core/fatal.hpp"
 #include "glib_handles.hpp"
 
 namespace frelt::gtk {
@@ -103,9 +103,7 @@ const std::string& SandboxTrial::why_not() {
 
 Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifier,
                                                       SandboxTrial& sandbox) {
-    if (auto usable = check_base_folders(); !usable) {
-        return usable.error();
-    }
+    FRELT_TRY_VOID(check_base_folders());
     std::string name(identifier);
     auto data_dir = GCharPtr::adopt(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
     auto cache_dir =
@@ -119,7 +117,8 @@ Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifie
     if (why.empty()) {
         webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
     } else {
-        std::cerr << "frelt: running web content without a sandbox: " << why << '\n';
+        // Said whatever the log settings: the user should know.
+        write_standard_error_line("frelt: ", {}, "running web content without a sandbox: " + why);
     }
     return context;
 }

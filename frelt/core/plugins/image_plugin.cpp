@@ -53,16 +53,11 @@ Result<std::vector<std::uint8_t>> byte_list(CommandContext& c, std::string_view 
     return bytes;
 }
 
-Result<Json> add(CommandContext& c, Result<RgbaImage> image) {
-    if (!image) {
-        return image.error();
-    }
-    auto id = c.env.resources().add(c.call.source.webview_label,
-                                    std::make_unique<ImageResource>(std::move(*image)));
-    if (!id) {
-        return id.error();
-    }
-    return reply(*id);
+Result<Json> add(CommandContext& c, Result<RgbaImage> decoded) {
+    FRELT_TRY(auto image, std::move(decoded));
+    FRELT_TRY(auto id, c.env.resources().add(c.call.source.webview_label,
+                                             std::make_unique<ImageResource>(std::move(image))));
+    return reply(id);
 }
 
 // The calling web view's image budget, asked before anything is decoded.
