@@ -69,11 +69,15 @@ private:
     }                                                          \
     static_assert(true, "FRELT_TRY_VOID(...) ends with a semicolon")
 
+// `temporary` is a name and `declaration` a declaration or an assignable
+// expression, so neither can stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define FRELT_TRY_WITH(temporary, declaration, expression) \
     auto temporary = (expression);                         \
     if (!temporary) {                                      \
         return std::move(temporary).error();               \
     }                                                      \
     declaration = std::move(temporary).value()
+// NOLINTEND(bugprone-macro-parentheses)
 #define FRELT_TRY_NAME(prefix, line) FRELT_TRY_JOIN(prefix, line)
 #define FRELT_TRY_JOIN(prefix, line) prefix##line
