@@ -227,6 +227,29 @@ void register_handlers(const StatePtr& state) {
 
     watch_frames(webview);
 
+    webview.add_ProcessFailed(
+        callback<ICoreWebView2ProcessFailedEventHandler>(
+            [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+                auto alive = weak.lock();
+                auto kind = ProcessFailedKind::browser_process_exited;
+                if (!alive || alive->closed || !alive->webview || args == nullptr ||
+                    FAILED(args->get_ProcessFailedKind(&kind)) ||
+                    kind != ProcessFailedKind::render_process_exited) {
+                    return S_OK;
+                }
+                // The page's content process is gone and the view shows the
+                // runtime's own error page; the core says what comes next.
+                auto verdict = alive->host.on_content_crashed(alive->label, "crashed");
+                if (verdict.action == CrashVerdict::Action::reload) {
+                    alive->webview->Reload();
+                } else {
+                    alive->webview->NavigateToString(platform::widen(verdict.error_page).c_str());
+                }
+                return S_OK;
+            })
+            .get(),
+        &token);
+
     webview.add_ContentLoading(
         callback<ICoreWebView2ContentLoadingEventHandler>([weak](ICoreWebView2*, IUnknown*) {
             if (auto alive = weak.lock()) {

@@ -132,4 +132,16 @@ private:
     BOOL m_cancel = FALSE;
 };
 
+class ProcessFailedArgs final : public ComObject<ICoreWebView2ProcessFailedEventArgs> {
+public:
+    explicit ProcessFailedArgs(ProcessFailedKind kind) : m_kind(kind) {}
+    HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(ProcessFailedKind* kind) override {
+        *kind = m_kind;
+        return S_OK;
+    }
+
+private:
+    ProcessFailedKind m_kind;
+};
+
 }  // namespace standin

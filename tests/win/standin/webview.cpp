@@ -79,8 +79,20 @@ HRESULT WebView::Navigate(LPCWSTR uri) {
     return S_OK;
 }
 
-HRESULT WebView::NavigateToString(LPCWSTR) {
-    return unimplemented("ICoreWebView2.NavigateToString");
+HRESULT WebView::NavigateToString(LPCWSTR html) {
+    record(Json{{"call", "ICoreWebView2.NavigateToString"}, {"html", utf8(html)}});
+    return S_OK;
+}
+
+HRESULT WebView::add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler, Token* token) {
+    record(Json{{"call", "ICoreWebView2.add_ProcessFailed"}});
+    m_failure_handlers.push_back(ComPtr<ICoreWebView2ProcessFailedEventHandler>::retain(handler));
+    token->value = static_cast<__int64>(m_failure_handlers.size());
+    return S_OK;
+}
+HRESULT WebView::remove_ProcessFailed(Token) {
+    record(Json{{"call", "ICoreWebView2.remove_ProcessFailed"}});
+    return S_OK;
 }
 
 HRESULT WebView::add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
@@ -138,7 +150,8 @@ HRESULT WebView::CapturePreview(int, IStream*, IUnknown*) {
     return unimplemented("ICoreWebView2.CapturePreview");
 }
 HRESULT WebView::Reload() {
-    return unimplemented("ICoreWebView2.Reload");
+    record(Json{{"call", "ICoreWebView2.Reload"}});
+    return S_OK;
 }
 HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
     auto text = utf8(json);
@@ -240,6 +253,14 @@ HRESULT WebView::remove_FrameCreated(Token) {
 
 // --- The scenario
 
+void WebView::fail_process(int kind) {
+    record(Json{{"event", "process-failed"}, {"kind", kind}});
+    auto args = make_com<ProcessFailedArgs>(static_cast<ProcessFailedKind>(kind));
+    for (const auto& handler : m_failure_handlers) {
+        handler->Invoke(this, args.get());
+    }
+}
+
 void WebView::deliver_frame_message(const std::string& text, const std::string& source) {
     if (!m_frame) {
         m_frame = make_com<Frame>();
@@ -317,6 +338,8 @@ void WebView::run_step(std::size_t index) {
         request(step.value("url", std::string()), step.value("headers", Json::object()));
     } else if (kind == "message") {
         deliver_message(step.value("text", std::string()), step.value("source", m_source));
+    } else if (kind == "process_failed") {
+        fail_process(step.value("kind", 1));
     } else if (kind == "frame_message") {
         deliver_frame_message(step.value("text", std::string()), step.value("source", m_source));
     } else if (kind == "navigate") {

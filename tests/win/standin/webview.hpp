@@ -27,6 +27,9 @@ public:
     HRESULT STDMETHODCALLTYPE remove_NavigationStarting(Token) override;
     HRESULT STDMETHODCALLTYPE add_ContentLoading(ICoreWebView2ContentLoadingEventHandler*,
                                                  Token*) override;
+    HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
+                                                Token* token) override;
+    HRESULT STDMETHODCALLTYPE remove_ProcessFailed(Token) override;
     HRESULT STDMETHODCALLTYPE remove_ContentLoading(Token) override;
 
 #define STANDIN_NO_EVENT(name)                                         \
@@ -43,7 +46,6 @@ public:
     STANDIN_NO_EVENT(FrameNavigationCompleted)
     STANDIN_NO_EVENT(ScriptDialogOpening)
     STANDIN_NO_EVENT(PermissionRequested)
-    STANDIN_NO_EVENT(ProcessFailed)
     STANDIN_NO_EVENT(NewWindowRequested)
     STANDIN_NO_EVENT(DocumentTitleChanged)
     STANDIN_NO_EVENT(ContainsFullScreenElementChanged)
@@ -119,6 +121,7 @@ public:
     void request(const std::string& url, const Json& headers);
     void deliver_message(const std::string& text, const std::string& source);
     void deliver_frame_message(const std::string& text, const std::string& source);
+    void fail_process(int kind);
     bool navigation_allowed(const std::string& url);
 
 private:
@@ -136,6 +139,7 @@ private:
     std::vector<ComPtr<ICoreWebView2NavigationStartingEventHandler>> m_navigation_handlers;
     std::vector<ComPtr<ICoreWebView2ContentLoadingEventHandler>> m_loading_handlers;
     std::vector<ComPtr<ICoreWebView2FrameCreatedEventHandler>> m_frame_handlers;
+    std::vector<ComPtr<ICoreWebView2ProcessFailedEventHandler>> m_failure_handlers;
     ComPtr<Frame> m_frame;
     std::vector<Json> m_steps;
     int m_scripts = 0;

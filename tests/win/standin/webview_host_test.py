@@ -104,6 +104,9 @@ def scenario():
         {"step": "drag", "kind": "leave"},
         # A dropped file's address, were the web view to go there itself.
         {"step": "navigate", "url": "file:///C:/users/Public/dropped.txt"},
+        # The page's content process: hung (left to the user), then gone.
+        {"step": "process_failed", "kind": 2},
+        {"step": "process_failed", "kind": 1},
         {"step": "pump", "turns": 5},
         {"step": "close"},
     ]
@@ -258,6 +261,14 @@ class WebviewHostTest(unittest.TestCase):
         self.assertEqual([(n["url"], n["allowed"]) for n in navigations],
                          [(s.ORIGIN + "/", True),
                           ("file:///C:/users/Public/dropped.txt", False)])
+
+    def test_a_crashed_page_is_reloaded_as_the_core_says(self):
+        hung, gone = self.session.events("process-failed")
+        self.assertEqual((hung["kind"], gone["kind"]), (2, 1))
+        reloads = [self.session.lines.index(l) for l in self.session.calls("ICoreWebView2.Reload")]
+        self.assertEqual(len(reloads), 1)
+        self.assertGreater(reloads[0], self.session.lines.index(gone))
+        self.assertIn("ended (crashed); reloading the page", self.session.err)
 
     def test_client_area_is_800_by_600_at_100_percent(self):
         bounds = self.session.calls("Controller.put_Bounds")
