@@ -42,15 +42,16 @@ def cpu_seconds(pids):
     return times
 
 
-def pss_kib(pids):
+def pss_kib(pids, field="Pss"):
     """Proportional set size summed over the processes: shared pages count once
-    in all, split among the processes that share them."""
+    in all, split among the processes that share them. field "Pss_Anon" keeps
+    to anonymous memory (heaps and buffers, no mapped files)."""
     total = 0
     for pid in pids:
         try:
             with open(f"/proc/{pid}/smaps_rollup") as rollup:
                 for line in rollup:
-                    if line.startswith("Pss:"):
+                    if line.startswith(field + ":"):
                         total += int(line.split()[1])
                         break
         except OSError:

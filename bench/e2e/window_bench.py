@@ -3,7 +3,8 @@ same run, in rounds that alternate the programs (each ratio is the median of
 the per-round ratios). The floors:
   F0   webkit_floor with a blank white page
   F2   webkit_floor serving vorle's own page, script, sprite and sound from
-       memory over a bare loopback HTTP server
+       memory over a bare loopback HTTP server (F2nc: the same drawing without
+       compositing, as vorle does where the machine has no GPU)
   Chromium   headless Chromium on vorle's page (frame rate only)
 Figures, each with the machine's load average while it was measured:
   idle CPU, all processes, empty page and a settled pile   (goal: <= 10 % of a core)
@@ -11,6 +12,7 @@ Figures, each with the machine's load average while it was measured:
   PSS summed over all processes at start                    (goal: vorle / F0 <= 1.1)
     and after many pipes, a clear and a minute idle         (goal: within 10 % of the start)
   frame rate with 300 and 500 pipes                         (goal: >= headless Chromium)
+    with each frame's time split into the engine's step, the page's drawing and the rest
   sequential greet round trips, and the stripped executable's size
 """
 
@@ -79,6 +81,8 @@ class Run:
 
     def __init__(self, desk, argv, **kwargs):
         self.desk = desk
+        if argv and isinstance(argv[0], dict):
+            kwargs["extra_env"], argv = argv[0], argv[1:]
         screen = Screen(desk.display)
         try:
             started = time.monotonic()
@@ -95,8 +99,8 @@ class Run:
             self.stop()
             raise RuntimeError(f"{argv[0]} painted nothing white within 30 s")
 
-    def pss_kib(self):
-        return processes.pss_kib(processes.tree(self.process.pid))
+    def pss_kib(self, field="Pss"):
+        return processes.pss_kib(processes.tree(self.process.pid), field)
 
     def cpu_over(self, seconds):
         window = processes.CpuWindow(self.process.pid, time.monotonic)
@@ -158,8 +162,11 @@ def scattered(count, width=800, height=600):
 
 
 def start_figures(desk, args, rounds):
-    """First frame (s) and PSS at start (KiB) of each program, per round."""
+    """First frame (s) and PSS at start (KiB) of each program, per round. Where
+    the machine has no GPU vorle draws without compositing, so F2 is measured
+    that way as well (F2nc): the shell's own share of the start."""
     argvs = programs(args)
+    argvs["F2nc"] = [{"WEBKIT_DISABLE_COMPOSITING_MODE": "1"}] + argvs["F2"]
     names = list(argvs)
     frames = {name: [] for name in names}
     pss = {name: [] for name in names}
@@ -208,13 +215,14 @@ def memory_after_clear(desk, args, rounds):
         for name in order:
             run = Run(desk, argvs[name])
             time.sleep(args.settle)
-            start = run.pss_kib()
+            start = (run.pss_kib(), run.pss_kib("Pss_Anon"))
             run.click(scattered(args.clicks))
             time.sleep(10)
-            full = run.pss_kib()
+            full = (run.pss_kib(), run.pss_kib("Pss_Anon"))
             run.clear()
             time.sleep(args.idle_after_clear)
-            figures[name].append((start, full, run.pss_kib()))
+            after = (run.pss_kib(), run.pss_kib("Pss_Anon"))
+            figures[name].append(start + full + after)
             run.stop()
     return figures, statistics.median(loads)
 
@@ -242,7 +250,7 @@ def _fps_floor(desk, args, count):
             with open(out) as f:
                 text = f.read()
             if text.strip():
-                return json.loads(text.splitlines()[0])["fps"]
+                return json.loads(text.splitlines()[0])
             time.sleep(0.2)
         raise RuntimeError("the floor reported no frame rate")
     finally:
@@ -263,14 +271,14 @@ def fps_figures(args, rounds):
                 if name == "vorle":
                     # vorle's page with the frame-rate probe ahead of it.
                     report = sound_scenario.run(args.sound_probe, f"fps:{n}", 120)
-                    figures[(name, n)].append(report["fps"])
+                    figures[(name, n)].append(report)
                 elif name == "F2":
                     figures[(name, n)].append(fps_floor(args, n))
                 elif node:
                     out = subprocess.run([node, os.path.join(ROOT, "bench", "page", "fps.mjs"), str(n)],
                                          capture_output=True, text=True, timeout=180, cwd=ROOT,
                                          env=dict(os.environ, VORLE_PROBE=args.probe))
-                    figures[(name, n)].append(json.loads(out.stdout.splitlines()[-1])["fps"])
+                    figures[(name, n)].append(json.loads(out.stdout.splitlines()[-1]))
     return figures, statistics.median(loads)
 
 
@@ -357,10 +365,13 @@ def main():
                   f"vorle/F2 {median_ratio(frames, 'vorle', 'F2'):.3f}   "
                   f"vorle/F0 {median_ratio(frames, 'vorle', 'F0'):.3f}   "
                   f"F2/F0 {median_ratio(frames, 'F2', 'F0'):.3f}")
+            print(f"  F2 without compositing {ms['F2nc']:6.1f}   "
+                  f"vorle/F2nc {median_ratio(frames, 'vorle', 'F2nc'):.3f}")
             size = {name: mib(statistics.median(v)) for name, v in pss.items()}
             print(f"PSS at start, all processes, MiB ({args.settle:.0f} s after the first frame; "
                   f"goal: vorle / F0 <= 1.10)")
             print(f"  vorle {size['vorle']:6.1f}   F0 {size['F0']:6.1f}   F2 {size['F2']:6.1f}   "
+                  f"F2nc {size['F2nc']:6.1f}   "
                   f"vorle/F0 {median_ratio(pss, 'vorle', 'F0'):.3f}   "
                   f"vorle/F2 {median_ratio(pss, 'vorle', 'F2'):.3f}", flush=True)
 
@@ -370,20 +381,33 @@ def main():
                   f"{args.idle_after_clear:.0f} s (median of {args.memory_rounds} rounds, load "
                   f"{at:.1f}; goal: back within 10 % of the start)")
             for name, values in figures.items():
-                start, full, after = (statistics.median(v[i] for v in values) for i in range(3))
+                start, anon_start, full, anon_full, after, anon_after = (
+                    statistics.median(v[i] for v in values) for i in range(6))
                 print(f"  {name:5} {mib(start):6.1f} -> {mib(full):6.1f} -> {mib(after):6.1f}   "
-                      f"after/start {after / start:.3f}")
+                      f"after/start {after / start:.3f}; of it anonymous (script and media heaps) "
+                      f"{mib(anon_start):.1f} -> {mib(anon_full):.1f} -> {mib(anon_after):.1f}")
             sys.stdout.flush()
 
     if "fps" in only:
         figures, at = fps_figures(args, args.fps_rounds)
         print(f"frames per second with many pipes (median of {args.fps_rounds} alternating "
               f"rounds, load {at:.1f}; goal: vorle >= Chromium)")
+        print("  and per frame, ms: the engine's step + the page's drawing + the rest (the web "
+              "view's painting, compositing and all else)")
         for n in (300, 500):
-            med = {name: statistics.median(figures[(name, n)]) if figures[(name, n)] else 0
-                   for name in ("vorle", "F2", "Chromium")}
-            print(f"  {n} pipes  vorle {med['vorle']:5.1f}   F2 {med['F2']:5.1f}   "
-                  f"Chromium {med['Chromium']:5.1f}", flush=True)
+            line = f"  {n} pipes"
+            parts = []
+            for name in ("vorle", "F2", "Chromium"):
+                reports = figures[(name, n)]
+                if not reports:
+                    continue
+                fps = statistics.median(r["fps"] for r in reports)
+                step = statistics.median(r["step_ms"] for r in reports)
+                draw = statistics.median(r["draw_ms"] for r in reports)
+                line += f"   {name} {fps:5.1f}"
+                parts.append(f"{name} {step:.1f} + {draw:.1f} + {1000 / fps - step - draw:.1f}")
+            print(line)
+            print("      " + "   ".join(parts), flush=True)
 
     if "bridge" in only:
         host_rate, floor_rate = round_trips(args, args.round_trips, 3)

@@ -2,7 +2,8 @@
 // vorle's page (injected ahead of the page): drops pipes through the page's
 // own mousedown listener, lets them fall, then counts animation frames. The
 // page steps the engine once per frame, so frames per second are steps per
-// second too.
+// second too. Per frame, the time of the engine's step and of the page's
+// drawing is measured as well.
 (function () {
     'use strict';
     const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -31,8 +32,34 @@
             await sleep(50);
         }
         await sleep(2000);
+        // Where a frame's time goes: the engine's step and the page's drawing
+        // run in the page's script; the rest of the frame is the browser's
+        // painting and compositing (and anything else it does).
+        const spent = { step: 0, draw: 0, draws: 0 };
+        const timed = (module, name, key) => {
+            const real = module[name];
+            module[name] = function () {
+                const start = performance.now();
+                try {
+                    return real.apply(this, arguments);
+                } finally {
+                    spent[key] += performance.now() - start;
+                    if (key === 'draw') spent.draws += 1;
+                }
+            };
+            return () => { module[name] = real; };
+        };
+        const restore = [timed(Matter.Engine, 'update', 'step'), timed(Matter.Render, 'world', 'draw')];
         const begin = performance.now();
         await sleep(seconds * 1000);
-        return { pipes: count, fps: rate(begin, performance.now()) };
+        const end = performance.now();
+        restore.forEach((undo) => undo());
+        const fps = rate(begin, end);
+        const frameCount = fps * (end - begin) / 1000;
+        return {
+            pipes: count, fps,
+            step_ms: spent.step / frameCount, draw_ms: spent.draw / frameCount,
+            drawn_share: spent.draws / frameCount,
+        };
     };
 })();
