@@ -40,18 +40,9 @@ void show_missing_runtime_dialog() {
     config.pszMainIcon = TD_ERROR_ICON;
     config.pszContent = text.c_str();
     config.pfCallback = on_dialog_event;
-    if (SUCCEEDED(TaskDialogIndirect(&config, nullptr, nullptr, nullptr))) {
-        return;
-    }
-    // Without version 6 of the common controls (an executable without its
-    // manifest) there is no task dialog: the same words in a message box.
-    std::wstring plain =
-        L"Could not find the WebView2 Runtime.\n\nMake sure it is installed or "
-        L"download it from " +
-        std::wstring(runtime_download_url) +
-        L"\n\nYou may have it installed on another user account, but it is not "
-        L"available for this one.\n";
-    MessageBoxW(nullptr, plain.c_str(), L"Error", MB_OK | MB_ICONERROR);
+    // The executable's manifest binds version 6 of the common controls, the
+    // one that has the task dialog.
+    TaskDialogIndirect(&config, nullptr, nullptr, nullptr);
 }
 
 }  // namespace frelt::win32
