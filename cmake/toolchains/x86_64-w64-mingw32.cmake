@@ -29,8 +29,10 @@ string(REGEX REPLACE "-posix$" "" gcc_version ${gcc_folder})
 set(sysroot /tmp/frelt-mingw-sysroot-${gcc_folder})
 if(NOT EXISTS ${sysroot}/lib/gcc/${FRELT_WINDOWS_TRIPLE}/${gcc_version})
   file(MAKE_DIRECTORY ${sysroot}/lib/gcc/${FRELT_WINDOWS_TRIPLE})
-  file(CREATE_LINK ${mingw_root} ${sysroot}/${FRELT_WINDOWS_TRIPLE} SYMBOLIC)
-  file(CREATE_LINK ${gcc_dir} ${sysroot}/lib/gcc/${FRELT_WINDOWS_TRIPLE}/${gcc_version} SYMBOLIC)
+  # RESULT: another build configuring at the same moment may have made them.
+  file(CREATE_LINK ${mingw_root} ${sysroot}/${FRELT_WINDOWS_TRIPLE} RESULT made SYMBOLIC)
+  file(CREATE_LINK ${gcc_dir} ${sysroot}/lib/gcc/${FRELT_WINDOWS_TRIPLE}/${gcc_version}
+    RESULT made SYMBOLIC)
 endif()
 set(CMAKE_SYSROOT ${sysroot})
 
