@@ -12,6 +12,9 @@ import dialog_checks  # noqa: E402
 from wine_session import SKIP, WineSession, finish, have_wine  # noqa: E402
 
 
+WS_SYSMENU = 0x00080000
+
+
 class MissingRuntimeTest(unittest.TestCase):
     def test_dialog_then_status_101(self):
         with WineSession() as wine:
@@ -27,6 +30,22 @@ class MissingRuntimeTest(unittest.TestCase):
             status, _, err = finish(program)
         self.assertEqual(status, 101, err)
         self.assertRegex(err, r"Failed to setup app: .+")
+
+    def test_the_close_box_closes_it_too(self):
+        with WineSession() as wine:
+            program = wine.start(os.environ["VORLE_EXE"])
+            dialog = wine.read_window("Error")
+            self.assertIsNotNone(dialog)
+            # A dialog that may be cancelled has its system menu, and so the close box.
+            self.assertTrue(dialog["frame"]["style"] & WS_SYSMENU)
+            left, top, right, bottom = dialog["window"]["rect"]
+            width, height = dialog["frame"]["client"]
+            caption = (bottom - top) - height
+            # The close box sits at the caption's right end.
+            wine.click("Error", (right - left) - caption // 2, caption // 2)
+            status, _, err = finish(program)
+        self.assertEqual(status, 101, err)
+        self.assertIn("Failed to setup app: ", err)
 
     def test_link_opens_the_address_with_the_default_handler(self):
         with WineSession() as wine:
