@@ -157,6 +157,30 @@ class Desktop:
             raise RuntimeError(f"xdotool {' '.join(map(str, args))}: {result.stderr.strip()}")
         return result.stdout
 
+    def close_with_keyboard(self, window, process, timeout=30):
+        """Closes a window as a user does (alt+F4 to the window manager) and
+        returns the program's exit status. On a loaded machine the key can be
+        lost before the window has the focus, so it is pressed again while the
+        window is still there; a program that keeps running past the deadline
+        fails the caller."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if self.window_exists(window):
+                try:
+                    self.xdotool("windowactivate", "--sync", window, timeout=10)
+                    self.xdotool("key", "--clearmodifiers", "alt+F4")
+                except (RuntimeError, subprocess.TimeoutExpired):
+                    pass  # the window went away in between
+            try:
+                return process.wait(timeout=min(5, max(0.1, deadline - time.monotonic())))
+            except subprocess.TimeoutExpired:
+                if time.monotonic() >= deadline:
+                    raise
+
+    def window_exists(self, window):
+        return subprocess.run(["xdotool", "getwindowname", str(window)], env=self.env,
+                              capture_output=True).returncode == 0
+
     def windows_named(self, title):
         result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
                                 env=self.env, capture_output=True, text=True)

@@ -193,9 +193,7 @@ class HostBridgeTest(unittest.TestCase):
     def test_window_closes_with_status_0(self):
         window = self.desk.wait_for_window("frelt-test-host")[0]
         self.assertEqual(self.desk.geometry(window)[2:], (640, 480))
-        self.desk.xdotool("windowactivate", "--sync", window)
-        self.desk.xdotool("key", "--clearmodifiers", "alt+F4")
-        self.assertEqual(self.process.wait(timeout=15), 0)
+        self.assertEqual(self.desk.close_with_keyboard(window, self.process), 0)
 
 
 if __name__ == "__main__":

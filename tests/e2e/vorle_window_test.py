@@ -142,9 +142,7 @@ class VorleRun:
             self.process.wait(timeout=10)
 
     def close_with_keyboard(self):
-        self.desk.xdotool("windowactivate", "--sync", self.window)
-        self.desk.xdotool("key", "--clearmodifiers", "alt+F4")
-        return self.process.wait(timeout=15)
+        return self.desk.close_with_keyboard(self.window, self.process)
 
 
 class DesktopTestCase(unittest.TestCase):
