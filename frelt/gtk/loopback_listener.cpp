@@ -27,6 +27,13 @@ bool peer_has_left(GIOStream* stream) {
     return recv(g_socket_get_fd(socket), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
+std::uint16_t client_port(GSocket* client) {
+    auto address = GObjectPtr<GSocketAddress>::adopt(g_socket_get_remote_address(client, nullptr));
+    return address && G_IS_INET_SOCKET_ADDRESS(address.get())
+               ? g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(address.get()))
+               : 0;
+}
+
 void refuse(GSocket* client) {
     // Best effort: a fresh socket takes these few bytes without blocking.
     g_socket_send(client, k_busy.data(), k_busy.size(), nullptr, nullptr);
@@ -86,15 +93,38 @@ gboolean LoopbackListener::on_retry(gpointer self) {
 }
 
 std::size_t LoopbackListener::open_connections() {
-    std::erase_if(m_connections,
-                  [](const auto& connection) { return g_io_stream_is_closed(connection.get()); });
+    std::erase_if(m_connections, [](const auto& connection) {
+        return g_io_stream_is_closed(connection.stream.get());
+    });
     if (m_connections.size() < m_limits.max_connections) {
         return m_connections.size();
     }
     // Only at the cap is it worth asking each socket: right after a flood
     // ends, its connections are gone but not yet closed here.
     return static_cast<std::size_t>(std::ranges::count_if(
-        m_connections, [](const auto& connection) { return !peer_has_left(connection.get()); }));
+        m_connections,
+        [](const auto& connection) { return !peer_has_left(connection.stream.get()); }));
+}
+
+bool LoopbackListener::make_room() {
+    // Half-sent requests are what a flood holds on to; a request sent whole
+    // is answered at once and its connection ends by itself.
+    auto oldest = std::ranges::find_if(
+        m_connections, [](const auto& connection) { return !connection.request_read; });
+    if (oldest == m_connections.end()) {
+        return false;
+    }
+    g_io_stream_close(oldest->stream.get(), nullptr, nullptr);
+    m_connections.erase(oldest);
+    return true;
+}
+
+void LoopbackListener::request_read(std::uint16_t client_port) {
+    for (auto& connection : m_connections) {
+        if (connection.client_port == client_port) {
+            connection.request_read = true;
+        }
+    }
 }
 
 void LoopbackListener::accept_pending() {
@@ -114,14 +144,15 @@ void LoopbackListener::accept_pending() {
             }
             return;
         }
-        if (open_connections() >= m_limits.max_connections) {
+        if (open_connections() >= m_limits.max_connections && !make_room()) {
             refuse(client.get());
             continue;
         }
         g_socket_set_timeout(client.get(), static_cast<guint>(m_limits.idle_timeout.count()));
         auto connection = GObjectPtr<GSocketConnection>::adopt(
             g_socket_connection_factory_create_connection(client.get()));
-        m_connections.push_back(GObjectPtr<GIOStream>::retain(G_IO_STREAM(connection.get())));
+        m_connections.push_back({GObjectPtr<GIOStream>::retain(G_IO_STREAM(connection.get())),
+                                 client_port(client.get())});
         m_accepted(connection.get());
     }
 }

@@ -15,7 +15,9 @@ namespace frelt::gtk {
 
 // How much any local process can make the origin hold for it.
 struct ListenerLimits {
-    // Connections open at once; one beyond is answered 503 and closed at once.
+    // Connections open at once. One beyond takes the place of the oldest
+    // connection still sending its request, or is answered 503 and closed at
+    // once when every open one is past that.
     std::size_t max_connections = 128;
     // A connection that sends or takes nothing for this long is closed, so a
     // half-sent request cannot keep its slot.
@@ -41,20 +43,31 @@ public:
     Result<void> listen();
     std::uint16_t port() const { return m_port; }
 
+    // The connection from this client port has sent its whole request: from
+    // here on it only answers and is never the one closed to make room.
+    void request_read(std::uint16_t client_port);
+
 private:
     static gboolean on_incoming(GSocket* socket, GIOCondition condition, gpointer self);
     static gboolean on_retry(gpointer self);
     void watch();
     void accept_pending();
     std::size_t open_connections();
+    bool make_room();
+
+    struct Connection {
+        GObjectPtr<GIOStream> stream;
+        std::uint16_t client_port = 0;
+        bool request_read = false;
+    };
 
     ListenerLimits m_limits;
     Accepted m_accepted;
     GObjectPtr<GSocket> m_socket;
     std::uint16_t m_port = 0;
-    // Each accepted connection until it is closed; closed ones are pruned
-    // whenever the count matters.
-    std::vector<GObjectPtr<GIOStream>> m_connections;
+    // Each accepted connection until it is closed, oldest first; closed ones
+    // are pruned whenever the count matters.
+    std::vector<Connection> m_connections;
     AttachedSource m_incoming;
     AttachedSource m_retry;
 };

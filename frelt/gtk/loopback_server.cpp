@@ -88,6 +88,11 @@ void LoopbackServer::on_request(SoupServer* /*server*/, SoupServerMessage* messa
 }
 
 void LoopbackServer::answer(SoupServerMessage* message) {
+    // Handlers run once the whole request is in.
+    if (GSocketAddress* client = soup_server_message_get_remote_address(message);
+        client != nullptr && G_IS_INET_SOCKET_ADDRESS(client)) {
+        m_listener.request_read(g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(client)));
+    }
     SoupMessageHeaders* request_headers = soup_server_message_get_request_headers(message);
     SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
     // The server closes after each answer; saying so keeps clients from

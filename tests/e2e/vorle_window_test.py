@@ -336,23 +336,24 @@ class RecoveryTest(DesktopTestCase):
                 flood.append(client)
             self.crash_and_wait_for_reload(run)
             self.click_until_pipe(run, "no pipe after a reload during the flood")
-            # Far beyond the cap: the connections past it are turned away at once.
-            turned_away = 0
+            # Far beyond the cap: the oldest half-sent ones make room at once,
+            # so no more than the cap stay open.
             for _ in range(300):
                 client = socket.create_connection(("127.0.0.1", port), timeout=5)
                 client.sendall(b"GET / HTTP/1.1\r\nHost: ")
                 flood.append(client)
-            for client in flood[-100:]:
-                client.settimeout(2)
+            time.sleep(1.0)
+            still_open = 0
+            for client in flood:
+                client.setblocking(False)
                 try:
                     answer = client.recv(100)
-                    # Closed at once, or told so first.
-                    turned_away += answer == b"" or answer.startswith(b"HTTP/1.1 503")
+                    still_open += answer != b"" and not answer.startswith(b"HTTP/1.1 503")
+                except BlockingIOError:
+                    still_open += 1
                 except ConnectionResetError:
-                    turned_away += 1
-                except socket.timeout:
                     pass
-            self.assertGreater(turned_away, 0, "no connection beyond the cap was refused")
+            self.assertLessEqual(still_open, 128, "more connections kept than the cap")
         finally:
             for client in flood:
                 client.close()

@@ -207,26 +207,31 @@ TEST_F(LoopbackServerTest, ClosesAConnectionThatStaysIdleOrHalfSent) {
     EXPECT_TRUE(half_sent_closed);
 }
 
-TEST_F(LoopbackServerTest, RefusesConnectionsBeyondItsCapAtOnceAndServesAfterThem) {
+TEST_F(LoopbackServerTest, BeyondItsCapTheOldestHalfSentConnectionMakesRoom) {
     start({.max_connections = 4, .idle_timeout = 30s});
-    std::string beyond;
-    bool beyond_closed = false;
-    std::string after;
+    std::string served;
+    std::vector<bool> closed(4, false);
     run_clients([&] {
         std::vector<Client> held;
         for (int i = 0; i < 4; ++i) {
             held.emplace_back(port());
             held.back().send_text("GET / HTTP/1.1\r\n");
+            // Accepted in this order.
+            held.back().read_all(50ms);
         }
-        Client extra(port());
-        beyond = extra.read_all(2s, &beyond_closed);
-        held.clear();
-        std::this_thread::sleep_for(200ms);
-        after = request("GET / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n", 1000ms);
+        // A whole request beyond the cap is served, in the oldest one's place.
+        served = request("GET / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n", 1000ms);
+        bool first_closed = false;
+        held[0].read_all(1000ms, &first_closed);
+        closed[0] = first_closed;
+        for (std::size_t i = 1; i < held.size(); ++i) {
+            bool left = false;
+            held[i].read_all(100ms, &left);
+            closed[i] = left;
+        }
     });
-    EXPECT_TRUE(beyond_closed) << "the connection beyond the cap was left waiting";
-    EXPECT_TRUE(beyond.empty() || status_of(beyond) == 503) << beyond;
-    EXPECT_EQ(status_of(after), 200) << after;
+    EXPECT_EQ(status_of(served), 200) << served;
+    EXPECT_EQ(closed, (std::vector<bool>{true, false, false, false}));
 }
 
 TEST_F(LoopbackServerTest, KeepsAcceptingAfterTheProcessRanOutOfDescriptors) {
