@@ -6,11 +6,13 @@
 //   startup_probe.exe builder-fails   the context builder ends in a fatal error
 //   startup_probe_no_thread.exe no-thread   the system cannot create the thread
 //   startup_probe.exe profile-folder  prints the web view's profile folder
+//   startup_probe.exe package-kind    prints the kind its marker names
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "frelt/core/context_thread.hpp"
+#include "frelt/core/package_kind.hpp"
 #include "frelt/win32/profile_folder.hpp"
 #include "frelt/win32/win32_handles.hpp"
 
@@ -96,6 +98,14 @@ int wmain(int argc, wchar_t** argv) {
                     json_string(own ? narrow(own->wstring()) : "").c_str());
         return 0;
     }
-    std::fputs("usage: startup_probe.exe thread|builder-fails|profile-folder|no-thread\n", stderr);
+    if (mode == L"package-kind") {
+        // Read at run time through the relocated address, as the shell's query does.
+        auto kind = frelt::package_kind();
+        std::printf("%s\n", kind ? std::string(frelt::package_kind_name(*kind)).c_str() : "null");
+        return 0;
+    }
+    std::fputs(
+        "usage: startup_probe.exe thread|builder-fails|profile-folder|package-kind|no-thread\n",
+        stderr);
     return 2;
 }

@@ -1,6 +1,6 @@
 """Start-up on Windows, under Wine: the context thread is named for its role
 and has an 8 MiB stack, its two failures end the process with their text and
-status 101, and the web view's profile folder is the identifier inside the
+status 101, the package-kind marker reads "msi" once relocated, and the web view's profile folder is the identifier inside the
 user's local application-data folder. Environment: STARTUP_PROBE_EXE and
 NO_THREAD_PROBE_EXE (the same probe where the system refuses the thread)."""
 
@@ -48,6 +48,10 @@ class StartupTest(unittest.TestCase):
                 self.assertEqual(out, "")
                 for pattern in patterns:
                     self.assertRegex(err, pattern)
+
+    def test_the_marker_reports_msi_at_run_time(self):
+        status, out, err = self.wine.wine(PROBE, "package-kind")
+        self.assertEqual((status, out.strip()), (0, "msi"), err)
 
     def test_profile_folder_is_the_identifier_in_local_application_data(self):
         _, local, _ = self.wine.wine("cmd", "/c", "echo %LOCALAPPDATA%")
