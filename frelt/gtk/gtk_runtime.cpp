@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "reveal.hpp"
+#include "render_policy.hpp"
 #include "web_context.hpp"
 
 namespace frelt::gtk {
@@ -58,6 +59,13 @@ GtkRuntime::~GtkRuntime() {
 
 Result<int> GtkRuntime::run(Host& host) {
     m_host = &host;
+    if (!has_render_node()) {
+        // The views draw without compositing here (their settings say so);
+        // saying it to the web view before its first context also skips that
+        // context's GL set-up, a good part of every start. Set while no other
+        // thread of ours runs; a value the user gave stays.
+        g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
+    }
     m_sandbox = SandboxTrial::start();
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
         return Error{"cannot open the display"};
