@@ -4,7 +4,8 @@
 
 namespace frelt::gtk::scripts {
 
-// The backend's own page scripts, embedded from frelt/gtk/js at build time.
+// The backend's own page scripts, embedded at build time: the transport is the
+// shell's call framing (frelt/js) joined with this backend's link (js/).
 std::string_view page_transport();
 std::string_view isolated_bridge();
 

@@ -180,7 +180,8 @@ class WebviewHostTest(unittest.TestCase):
             return "if (window === window.top) {\n" + text + "\n}"
 
         expected = [
-            source("frelt", "win32", "webview2", "js", "page_transport.js"),
+            source("frelt", "js", "page_transport.js")
+            + source("frelt", "win32", "webview2", "js", "page_link.js"),
             source("frelt", "js", "bridge.js"),
             source("frelt", "js", "opener-links.js"),
             top_frame_only(source("frelt", "js", "api.js")),
