@@ -106,6 +106,12 @@ LRESULT MainWindow::handle(UINT message, WPARAM w, LPARAM l) {
                 m_webview->resize(client);
             }
             return 0;
+        case WM_MOVE:
+        case WM_MOVING:
+            if (m_webview) {
+                m_webview->parent_moved();
+            }
+            break;
         case WM_DPICHANGED: {
             // The system suggests the rectangle that keeps the logical size.
             const auto* suggested = reinterpret_cast<const RECT*>(l);  // NOLINT: message type

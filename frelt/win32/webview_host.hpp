@@ -30,6 +30,9 @@ public:
     virtual ~WebView() = default;
     // The parent's client area changed size (in physical pixels).
     virtual void resize(const RECT& client) = 0;
+    // The parent moved on the screen: the runtime's own popups (its context
+    // menu, a select's list) are placed from where it last knew the window.
+    virtual void parent_moved() = 0;
     virtual void eval_script(std::string_view script) = 0;
 };
 

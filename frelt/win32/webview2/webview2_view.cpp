@@ -371,6 +371,12 @@ void Webview2View::resize(const RECT& client) {
     }
 }
 
+void Webview2View::parent_moved() {
+    if (m_state->controller && !m_state->closed) {
+        m_state->controller->NotifyParentWindowPositionChanged();
+    }
+}
+
 void Webview2View::eval_script(std::string_view script) {
     auto source = platform::widen(script);
     if (m_state->webview && m_state->scripts_unconfirmed == 0) {

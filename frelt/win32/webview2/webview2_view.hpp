@@ -23,6 +23,7 @@ public:
     ~Webview2View() override;
 
     void resize(const RECT& client) override;
+    void parent_moved() override;
     void eval_script(std::string_view script) override;
 
     struct State;

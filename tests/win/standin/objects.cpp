@@ -144,7 +144,11 @@ HRESULT Controller::put_ParentWindow(HWND) {
     return unimplemented("Controller.put_ParentWindow");
 }
 HRESULT Controller::NotifyParentWindowPositionChanged() {
-    record(Json{{"call", "Controller.NotifyParentWindowPositionChanged"}});
+    // Where the window is when the runtime hears of it.
+    RECT window{};
+    GetWindowRect(GetAncestor(m_parent, GA_ROOT), &window);
+    record(Json{{"call", "Controller.NotifyParentWindowPositionChanged"},
+                {"window", {window.left, window.top}}});
     return S_OK;
 }
 HRESULT Controller::Close() {

@@ -349,6 +349,23 @@ void WebView::run_step(std::size_t index) {
         std::vector<std::string> paths = step.value("paths", std::vector<std::string>{});
         drag(top_level(m_parent), step.value("kind", std::string()), paths, step.value("x", 0),
              step.value("y", 0));
+    } else if (kind == "move") {
+        // Moved by a program, or dragged by its caption (the system's move
+        // loop sends WM_MOVING for each step of the drag).
+        HWND window = top_level(m_parent);
+        auto how = step.value("how", std::string("position"));
+        int x = step.value("x", 0);
+        int y = step.value("y", 0);
+        record(Json{{"event", "move"}, {"how", how}, {"x", x}, {"y", y}});
+        if (how == "moving") {
+            RECT rect{};
+            GetWindowRect(window, &rect);
+            OffsetRect(&rect, x - rect.left, y - rect.top);
+            SendMessageW(window, WM_MOVING, 0, reinterpret_cast<LPARAM>(&rect));
+        } else {
+            SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        record(Json{{"event", "moved"}});
     } else if (kind == "pump") {
         // Lets queued answers run before the next step.
         int turns = step.value("turns", 1);

@@ -76,6 +76,9 @@ CALLS = [
 
 FRAME_CALL_ID = "77"
 
+# The window moved by a program, then dragged by its caption.
+MOVES = [("position", 120, 90), ("position", 300, 200), ("moving", 310, 210)]
+
 
 def scenario():
     steps = []
@@ -104,6 +107,9 @@ def scenario():
         {"step": "drag", "kind": "leave"},
         # A dropped file's address, were the web view to go there itself.
         {"step": "navigate", "url": "file:///C:/users/Public/dropped.txt"},
+    ]
+    steps += [{"step": "move", "how": how, "x": x, "y": y} for how, x, y in MOVES]
+    steps += [
         # The page's content process: hung (left to the user), then gone.
         {"step": "process_failed", "kind": 2},
         {"step": "process_failed", "kind": 1},
@@ -270,6 +276,20 @@ class WebviewHostTest(unittest.TestCase):
         self.assertEqual(len(reloads), 1)
         self.assertGreater(reloads[0], self.session.lines.index(gone))
         self.assertIn("ended (crashed); reloading the page", self.session.err)
+
+    def test_the_runtime_hears_of_every_move_of_the_window(self):
+        lines = self.session.lines
+        starts = [n for n, line in enumerate(lines) if line.get("event") == "move"]
+        self.assertEqual(len(starts), len(MOVES))
+        for start, (how, x, y) in zip(starts, MOVES):
+            with self.subTest(how=how, x=x, y=y):
+                end = next(n for n in range(start, len(lines)) if lines[n].get("event") == "moved")
+                told = [line for line in lines[start:end]
+                        if line.get("call") == "Controller.NotifyParentWindowPositionChanged"]
+                self.assertTrue(told, "the runtime was not told of the move")
+                if how == "position":
+                    # Told once the window is at its new place.
+                    self.assertEqual(told[-1]["window"], [x, y])
 
     def test_client_area_is_800_by_600_at_100_percent(self):
         bounds = self.session.calls("Controller.put_Bounds")
