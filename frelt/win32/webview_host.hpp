@@ -37,8 +37,9 @@ public:
 };
 
 // A web-view runtime found on this machine. The window shell asks for one when
-// it creates a window; an error from either call means no usable runtime, and
-// the shell then runs its missing-runtime path.
+// it creates a window; an error from find_webview_host() means no usable
+// runtime, and the shell then runs its missing-runtime path. create() returns
+// once the web view exists; its error fails the window's creation.
 class WebViewHost {
 public:
     virtual ~WebViewHost() = default;

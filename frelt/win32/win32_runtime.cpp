@@ -160,9 +160,10 @@ Result<void> Win32Runtime::create_window(const WindowConfig& config, std::string
     spec.data_directory = webview_profile_folder(config, m_host->context().config.identifier);
     auto webview = host.value()->create(*m_host, spec);
     if (!webview) {
+        // A runtime that is there but cannot make the web view is no missing
+        // runtime: no dialog, and no window left behind.
         window.reset();
         m_closed.clear();
-        show_missing_runtime_dialog();
         return Error{"the WebView2 Runtime cannot create a web view: " + webview.error().message};
     }
     window->attach(std::move(webview.value()));

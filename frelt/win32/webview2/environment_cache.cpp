@@ -1,22 +1,12 @@
 #include "environment_cache.hpp"
 
-#include <cstdio>
 #include <utility>
 
 #include "callback.hpp"
 #include "environment_options.hpp"
+#include "hresult_text.hpp"
 
 namespace frelt::win32::webview2 {
-
-namespace {
-
-std::string describe(HRESULT result) {
-    char text[64];
-    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
-    return text;
-}
-
-}  // namespace
 
 EnvironmentCache::EnvironmentCache(CreateEnvironmentWithOptions create)
     : m_create(create), m_self(std::make_shared<EnvironmentCache*>(this)) {}
@@ -113,7 +103,7 @@ void EnvironmentCache::settle(const std::wstring& key, const std::shared_ptr<Slo
             m_slots.erase(found);
         }
         for (auto& ready : waiting) {
-            ready(Error{"the web view environment could not be created: " + describe(result)});
+            ready(Error{"the web view environment could not be created: " + hresult_text(result)});
         }
         return;
     }

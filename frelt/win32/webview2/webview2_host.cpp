@@ -38,8 +38,14 @@ public:
         if (spec.parent == nullptr || spec.config == nullptr) {
             return Error{"a web view needs a window"};
         }
-        return std::unique_ptr<WebView>(
-            std::make_unique<webview2::Webview2View>(host, spec, m_environments));
+        // Made before the shell shows the window, so that a runtime that
+        // cannot make the web view fails the window's creation instead of
+        // leaving it empty.
+        auto view = std::make_unique<webview2::Webview2View>(host, spec, m_environments);
+        if (auto created = view->wait_until_created(); !created) {
+            return created.error();
+        }
+        return std::unique_ptr<WebView>(std::move(view));
     }
 
 private:

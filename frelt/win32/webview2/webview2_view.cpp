@@ -1,5 +1,7 @@
 #include "webview2_view.hpp"
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "core_webview.hpp"
 #include "drop_target.hpp"
 #include "frames.hpp"
+#include "hresult_text.hpp"
+#include "message_pump.hpp"
 #include "message_wire.hpp"
 #include "resource_response.hpp"
 #include "webview2_scripts.hpp"
@@ -34,6 +38,9 @@ struct Webview2View::State {
     std::vector<std::wstring> queued_scripts;
     std::size_t scripts_unconfirmed = 0;
     bool closed = false;
+    // Creation has ended: with the web view in place, or with `failure`.
+    bool settled = false;
+    std::optional<Error> failure;
 
     State(Host& h, const WebViewSpec& spec)
         : host(h),
@@ -289,6 +296,11 @@ void add_scripts(const StatePtr& state) {
     }
 }
 
+void fail(const StatePtr& state, std::string message) {
+    state->failure = Error{std::move(message)};
+    state->settled = true;
+}
+
 void on_controller(const StatePtr& state, ICoreWebView2Controller* controller) {
     const auto& config = state->config;
     state->controller = ComPtr<ICoreWebView2Controller>::retain(controller);
@@ -304,12 +316,20 @@ void on_controller(const StatePtr& state, ICoreWebView2Controller* controller) {
     }
     controller->put_Bounds(state->bounds);
     controller->put_IsVisible(TRUE);
-    if (FAILED(controller->get_CoreWebView2(state->webview.out())) || !state->webview) {
+    if (HRESULT got = controller->get_CoreWebView2(state->webview.out());
+        FAILED(got) || !state->webview) {
+        fail(state,
+             "the web view could not be reached through its controller: " + hresult_text(got));
         return;
     }
     apply_settings(*state->webview.get(), config);
     register_handlers(state);
     add_scripts(state);
+    state->settled = true;
+}
+
+std::string controller_failure(HRESULT result) {
+    return "the web view controller could not be created: " + hresult_text(result);
 }
 
 void on_environment(const StatePtr& state, EnvironmentRef environment) {
@@ -320,10 +340,16 @@ void on_environment(const StatePtr& state, EnvironmentRef environment) {
             auto alive = weak.lock();
             if (alive && SUCCEEDED(result) && controller != nullptr) {
                 on_controller(alive, controller);
+            } else if (alive) {
+                fail(alive, controller_failure(result));
             }
             return S_OK;
         });
-    state->environment->CreateCoreWebView2Controller(state->parent, done.get());
+    if (HRESULT started =
+            state->environment->CreateCoreWebView2Controller(state->parent, done.get());
+        FAILED(started)) {
+        fail(state, controller_failure(started));
+    }
 }
 
 }  // namespace
@@ -342,10 +368,27 @@ Webview2View::Webview2View(Host& host, const WebViewSpec& spec, EnvironmentCache
         spec.data_directory,
         arguments ? platform::widen(*arguments) : std::wstring(k_default_browser_arguments),
         [weak](Result<EnvironmentRef> environment) {
-            if (auto alive = weak.lock(); alive && environment) {
+            auto alive = weak.lock();
+            if (!alive || alive->closed) {
+                return;
+            }
+            if (environment) {
                 on_environment(alive, std::move(*environment));
+            } else {
+                fail(alive, environment.error().message);
             }
         });
+}
+
+Result<void> Webview2View::wait_until_created() {
+    auto state = m_state;
+    if (!pump_messages_until([&] { return state->settled; })) {
+        return Error{"the event loop ended before the web view was created"};
+    }
+    if (state->failure) {
+        return *state->failure;
+    }
+    return {};
 }
 
 Webview2View::~Webview2View() {

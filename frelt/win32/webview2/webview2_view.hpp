@@ -22,6 +22,10 @@ public:
     // web view, the controller and the environment, in that order.
     ~Webview2View() override;
 
+    // Runs the message loop until the runtime has made the web view or
+    // refused to; its error names what failed and the runtime's HRESULT.
+    Result<void> wait_until_created();
+
     void resize(const RECT& client) override;
     void parent_moved() override;
     void eval_script(std::string_view script) override;

@@ -1,4 +1,6 @@
 // The loader's two entry points, as the host finds them by name.
+#include <string_view>
+
 #include "../../../frelt/win32/webview2/environment.hpp"
 #include "objects.hpp"
 
@@ -6,7 +8,33 @@ namespace {
 
 int g_environments = 0;
 
+// The frelt windows of this process that still exist.
+int shell_windows() {
+    int count = 0;
+    EnumWindows(
+        [](HWND window, LPARAM found) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (process == GetCurrentProcessId() && std::wstring_view(name) == L"frelt-window") {
+                ++*reinterpret_cast<int*>(found);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 }  // namespace
+
+// What is left when the process ends, whichever way it ends.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {  // NOLINT(readability-identifier-naming)
+    if (reason == DLL_PROCESS_DETACH) {
+        standin::record(standin::Json{{"event", "unloaded"}, {"shell_windows", shell_windows()}});
+    }
+    return TRUE;
+}
 
 // The loader's exports keep their published names.
 // NOLINTBEGIN(readability-identifier-naming)
@@ -52,6 +80,11 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
         record(line);
         return E_INVALIDARG;
     }
+    if (auto failure = failure_of("environment-call")) {
+        line["failed"] = *failure;
+        record(line);
+        return *failure;
+    }
     int serial = ++g_environments;
     line["environment"] = serial;
     record(line);
@@ -60,6 +93,11 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
             retain(handler);
     std::string folder = user_data_folder ? utf8(user_data_folder) : std::string();
     post([done = std::move(done), folder, serial] {
+        if (auto failure = failure_of("environment")) {
+            record(Json{{"event", "environment-failed"}, {"result", *failure}});
+            done->Invoke(*failure, nullptr);
+            return;
+        }
         auto environment = make_com<Environment>(folder, serial);
         done->Invoke(S_OK, environment.get());
     });

@@ -229,9 +229,17 @@ HRESULT Environment::CreateCoreWebView2Controller(
     if (handler == nullptr) {
         return E_INVALIDARG;
     }
+    if (auto failure = failure_of("controller-call")) {
+        return *failure;
+    }
     auto done = ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::retain(handler);
     int serial = m_serial;
     post([parent, serial, done = std::move(done)]() {
+        if (auto failure = failure_of("controller")) {
+            record(Json{{"event", "controller-failed"}, {"result", *failure}});
+            done->Invoke(*failure, nullptr);
+            return;
+        }
         auto controller = make_com<Controller>(parent, make_webview(parent, serial));
         done->Invoke(S_OK, controller.get());
     });

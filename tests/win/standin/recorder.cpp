@@ -14,7 +14,9 @@ namespace {
 // The stand-in is loaded once per process; its log and task queue are the
 // process's.
 struct Process {
-    std::FILE* log = nullptr;
+    // A system handle, not a C stream: the C runtime closes its streams
+    // when the program exits, before the stand-in records its last line.
+    HANDLE log = INVALID_HANDLE_VALUE;
     HWND dispatcher = nullptr;
     std::deque<std::function<void()>> tasks;
 };
@@ -61,19 +63,43 @@ std::string setting(const char* name) {
     return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
 }
 
+std::optional<HRESULT> failure_of(std::string_view stage) {
+    // Each stage its own code, so a test sees which one was reported.
+    struct Failure {
+        std::string_view stage;
+        HRESULT result;
+    };
+    static constexpr Failure k_failures[] = {
+        {"environment", E_ACCESSDENIED},
+        {"environment-call", HRESULT_FROM_WIN32(ERROR_INVALID_STATE)},
+        {"controller", E_ABORT},
+        {"controller-call", E_UNEXPECTED},
+    };
+    if (setting("STANDIN_FAIL") != stage) {
+        return std::nullopt;
+    }
+    for (const auto& failure : k_failures) {
+        if (failure.stage == stage) {
+            return failure.result;
+        }
+    }
+    return std::nullopt;
+}
+
 void record(const Json& line) {
     auto& p = process();
-    if (p.log == nullptr) {
+    if (p.log == INVALID_HANDLE_VALUE) {
         auto path = setting("STANDIN_LOG");
-        p.log = std::fopen(path.empty() ? "standin.jsonl" : path.c_str(), "ab");
-        if (p.log == nullptr) {
+        p.log = CreateFileA(path.empty() ? "standin.jsonl" : path.c_str(), FILE_APPEND_DATA,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (p.log == INVALID_HANDLE_VALUE) {
             return;
         }
     }
-    auto text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
-    std::fwrite(text.data(), 1, text.size(), p.log);
-    std::fputc('\n', p.log);
-    std::fflush(p.log);
+    auto text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+    DWORD written = 0;
+    WriteFile(p.log, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 std::string utf8(const wchar_t* text) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,10 @@ void post(Task task) {
 
 // A setting of the test run, from the environment (the test sets them).
 std::string setting(const char* name);
+
+// The HRESULT a step of creation fails with when STANDIN_FAIL names it:
+// "environment" or "controller" (the asynchronous answer fails),
+// "environment-call" or "controller-call" (the call itself fails).
+std::optional<HRESULT> failure_of(std::string_view stage);
 
 }  // namespace standin

@@ -55,9 +55,10 @@ class Run:
         return found
 
 
-def start(wine, steps, loader=True, runtime=True):
+def start(wine, steps, loader=True, runtime=True, fail=None):
     """Starts vorle.exe from a folder of its own (with the stand-in beside it
-    when `loader`); returns the process and the path of the stand-in's record."""
+    when `loader`); returns the process and the path of the stand-in's record.
+    `fail` names the step of creation the stand-in refuses (STANDIN_FAIL)."""
     app = os.path.join(wine.root, "app")
     os.makedirs(app, exist_ok=True)
     shutil.copy(os.environ["VORLE_EXE"], app)
@@ -71,6 +72,7 @@ def start(wine, steps, loader=True, runtime=True):
     wine.env["STANDIN_LOG"] = wine.windows_path(log)
     wine.env["STANDIN_SCRIPT"] = wine.windows_path(script)
     wine.env["STANDIN_RUNTIME"] = "installed" if runtime else "absent"
+    wine.env["STANDIN_FAIL"] = fail or ""
     return wine.start(os.path.join(app, "vorle.exe")), log
 
 

@@ -1,0 +1,54 @@
+"""A runtime that is installed but cannot make the web view: start-up fails
+like a window that cannot be created, on standard error with what failed and
+the runtime's HRESULT and with status 101, without the missing-runtime dialog
+and without a window left behind. Environment: VORLE_EXE, STANDIN_DLL."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import standin_session as s  # noqa: E402
+
+PREFIX = "Failed to setup app: the WebView2 Runtime cannot create a web view: "
+
+CASES = [
+    # (the step the stand-in refuses, what standard error names)
+    ("environment", "the web view environment could not be created: 0x80070005"),
+    ("environment-call", "the web view environment could not be created: 0x8007139F"),
+    ("controller", "the web view controller could not be created: 0x80004004"),
+    ("controller-call", "the web view controller could not be created: 0x8000FFFF"),
+]
+
+
+class CreationFailureTest(unittest.TestCase):
+    def test_reported_once_then_status_101_and_no_window(self):
+        with s.WineSession() as wine:
+            for stage, reported in CASES:
+                with self.subTest(stage):
+                    self.check(wine, stage, reported)
+
+    def check(self, wine, stage, reported):
+        process, log = s.start(wine, [], fail=stage)
+        status, _, err = s.finish(process, 90)
+        record = s.read_record(log)
+        os.remove(log)
+        self.assertEqual(status, 101, err)
+        self.assertEqual(err.count("Failed to setup app: "), 1, err)
+        self.assertIn(PREFIX + reported + "\n", err)
+        # Nothing went on past the failure.
+        self.assertEqual([l for l in record if l.get("call") == "ICoreWebView2.Navigate"],
+                         [])
+        unloaded = [l for l in record if l.get("event") == "unloaded"]
+        self.assertEqual([u["shell_windows"] for u in unloaded], [0],
+                         "a window was left behind")
+        if stage.startswith("controller"):
+            released = [l for l in record if l.get("event") == "released" and
+                        l["object"] == "environment"]
+            self.assertEqual(len(released), 1, "the environment was kept")
+
+
+if __name__ == "__main__":
+    if not s.have_wine():
+        sys.exit(s.SKIP)
+    unittest.main()
