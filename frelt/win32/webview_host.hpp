@@ -15,7 +15,7 @@
 namespace frelt::win32 {
 
 // What a new web view needs to know from the window that holds it.
-struct WebViewSpec {
+struct WebViewParams {
     HWND parent = nullptr;
     const WindowConfig* config = nullptr;
     std::string start_url;
@@ -43,7 +43,7 @@ public:
 class WebViewHost {
 public:
     virtual ~WebViewHost() = default;
-    virtual Result<std::unique_ptr<WebView>> create(Host& host, const WebViewSpec& spec) = 0;
+    virtual Result<std::unique_ptr<WebView>> create(Host& host, const WebViewParams& params) = 0;
 };
 
 // Provided by the web-view host linked into the backend.

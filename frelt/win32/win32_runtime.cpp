@@ -113,11 +113,7 @@ Result<void> Win32Runtime::register_window_class() {
 
 Result<WebViewHost*> Win32Runtime::webview_host() {
     if (!m_webview_host) {
-        auto found = find_webview_host();
-        if (!found) {
-            return found.error();
-        }
-        m_webview_host = std::move(found.value());
+        FRELT_TRY(m_webview_host, find_webview_host());
     }
     return m_webview_host.get();
 }
@@ -137,28 +133,22 @@ Result<void> Win32Runtime::create_window(const WindowConfig& config, std::string
         show_missing_runtime_dialog();
         return Error{"the WebView2 Runtime is not available: " + host.error().message};
     }
-    if (auto registered = register_window_class(); !registered) {
-        return registered.error();
-    }
+    FRELT_TRY_VOID(register_window_class());
     if (!m_default_icon) {
         // A window without its icon is still a window.
         if (auto icon = make_icon(m_host->context().default_window_icon)) {
             m_default_icon = std::move(icon.value());
         }
     }
-    auto made = MainWindow::create(*this, config, m_default_icon.get());
-    if (!made) {
-        return made.error();
-    }
-    auto window = std::move(made.value());
+    FRELT_TRY(auto window, MainWindow::create(*this, config, m_default_icon.get()));
 
-    WebViewSpec spec;
-    spec.parent = window->hwnd();
-    spec.config = &window->config();
-    spec.start_url = std::string(url);
-    spec.init_scripts = m_host->init_scripts(config.label);
-    spec.data_directory = webview_profile_folder(config, m_host->context().config.identifier);
-    auto webview = host.value()->create(*m_host, spec);
+    WebViewParams params;
+    params.parent = window->hwnd();
+    params.config = &window->config();
+    params.start_url = std::string(url);
+    params.init_scripts = m_host->init_scripts(config.label);
+    params.data_directory = webview_profile_folder(config, m_host->context().config.identifier);
+    auto webview = host.value()->create(*m_host, params);
     if (!webview) {
         // A runtime that is there but cannot make the web view is no missing
         // runtime: no dialog, and no window left behind.

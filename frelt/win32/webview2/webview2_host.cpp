@@ -34,14 +34,14 @@ public:
     explicit Webview2Host(RuntimeLoader loader)
         : m_loader(std::move(loader)), m_environments(m_loader.create_environment()) {}
 
-    Result<std::unique_ptr<WebView>> create(Host& host, const WebViewSpec& spec) override {
-        if (spec.parent == nullptr || spec.config == nullptr) {
+    Result<std::unique_ptr<WebView>> create(Host& host, const WebViewParams& params) override {
+        if (params.parent == nullptr || params.config == nullptr) {
             return Error{"a web view needs a window"};
         }
         // Made before the shell shows the window, so that a runtime that
         // cannot make the web view fails the window's creation instead of
         // leaving it empty.
-        auto view = std::make_unique<webview2::Webview2View>(host, spec, m_environments);
+        auto view = std::make_unique<webview2::Webview2View>(host, params, m_environments);
         if (auto created = view->wait_until_created(); !created) {
             return created.error();
         }

@@ -42,13 +42,13 @@ struct Webview2View::State {
     bool settled = false;
     std::optional<Error> failure;
 
-    State(Host& h, const WebViewSpec& spec)
+    State(Host& h, const WebViewParams& params)
         : host(h),
-          parent(spec.parent),
-          config(*spec.config),
-          label(spec.config->label),
-          start_url(spec.start_url),
-          scripts(spec.init_scripts) {}
+          parent(params.parent),
+          config(*params.config),
+          label(params.config->label),
+          start_url(params.start_url),
+          scripts(params.init_scripts) {}
 };
 
 namespace {
@@ -354,8 +354,8 @@ void on_environment(const StatePtr& state, EnvironmentRef environment) {
 
 }  // namespace
 
-Webview2View::Webview2View(Host& host, const WebViewSpec& spec, EnvironmentCache& environments)
-    : m_state(std::make_shared<State>(host, spec)) {
+Webview2View::Webview2View(Host& host, const WebViewParams& params, EnvironmentCache& environments)
+    : m_state(std::make_shared<State>(host, params)) {
     GetClientRect(m_state->parent, &m_state->bounds);
     if (m_state->config.drag_drop_enabled) {
         m_state->drop_target = make_com<DropTarget>(host, m_state->parent, m_state->label);
@@ -365,7 +365,7 @@ Webview2View::Webview2View(Host& host, const WebViewSpec& spec, EnvironmentCache
     WeakState weak = m_state;
     const auto& arguments = m_state->config.additional_browser_args;
     m_state->lease = environments.obtain(
-        spec.data_directory,
+        params.data_directory,
         arguments ? platform::widen(*arguments) : std::wstring(k_default_browser_arguments),
         [weak](Result<EnvironmentRef> environment) {
             auto alive = weak.lock();

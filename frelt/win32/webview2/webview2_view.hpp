@@ -15,7 +15,7 @@ namespace frelt::win32::webview2 {
 // run) for the moment it is.
 class Webview2View final : public WebView {
 public:
-    Webview2View(Host& host, const WebViewSpec& spec, EnvironmentCache& environments);
+    Webview2View(Host& host, const WebViewParams& params, EnvironmentCache& environments);
     Webview2View(const Webview2View&) = delete;
     Webview2View& operator=(const Webview2View&) = delete;
     // Stops the drop handling and closes the controller, then gives back the

@@ -79,12 +79,12 @@ int wmain() {
                                       400, 300, nullptr, nullptr, window_class.hInstance, nullptr);
         auto config = std::make_unique<frelt::WindowConfig>();
         config->label = "view" + std::to_string(windows.size());
-        frelt::win32::WebViewSpec spec;
-        spec.parent = window;
-        spec.config = config.get();
-        spec.start_url = "http://main.localhost/";
-        spec.data_directory = folder;
-        auto view = runtime->create(host, spec);
+        frelt::win32::WebViewParams params;
+        params.parent = window;
+        params.config = config.get();
+        params.start_url = "http://main.localhost/";
+        params.data_directory = folder;
+        auto view = runtime->create(host, params);
         if (!view) {
             return 3;
         }
