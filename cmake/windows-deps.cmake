@@ -4,41 +4,19 @@
 # packages (tools/windows-sources.sh puts them in deps/debian/). The two
 # header-only libraries come from the Linux packages: their headers carry no
 # platform code of their own.
-set(debian_sources ${PROJECT_SOURCE_DIR}/deps/debian)
-function(frelt_debian_source out package)
-  file(GLOB dirs LIST_DIRECTORIES true ${debian_sources}/${package}-[0-9]*)
-  if(NOT dirs)
-    message(FATAL_ERROR "${debian_sources}/${package}-* is missing: run tools/setup.sh")
-  endif()
-  list(SORT dirs COMPARE NATURAL ORDER DESCENDING)
-  list(GET dirs 0 dir)
-  set(${out} ${dir} PARENT_SCOPE)
-endfunction()
-
-# Third-party code: its own warnings are not ours to fix.
-set(third_party_options -w)
-
-frelt_debian_source(brotli_dir brotli)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-sources.cmake)
+frelt_debian_source(brotli_dir brotli REQUIRED)
 file(GLOB brotli_dec_sources ${brotli_dir}/c/common/*.c ${brotli_dir}/c/dec/*.c)
 add_library(brotli_dec STATIC ${brotli_dec_sources})
 target_include_directories(brotli_dec SYSTEM PUBLIC ${brotli_dir}/c/include)
-target_compile_options(brotli_dec PRIVATE ${third_party_options})
+# Third-party code: its own warnings are not ours to fix.
+target_compile_options(brotli_dec PRIVATE -w)
 add_library(PkgConfig::BROTLI INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::BROTLI INTERFACE brotli_dec)
 
 find_package(ZLIB REQUIRED)
-frelt_debian_source(png_dir libpng1.6)
-set(png_config ${CMAKE_BINARY_DIR}/deps/libpng)
-configure_file(${png_dir}/scripts/pnglibconf.h.prebuilt ${png_config}/pnglibconf.h COPYONLY)
-set(png_sources)
-foreach(name png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset
-    pngtrans pngwio pngwrite pngwtran pngwutil)
-  list(APPEND png_sources ${png_dir}/${name}.c)
-endforeach()
-add_library(png_static STATIC ${png_sources})
-target_include_directories(png_static SYSTEM PUBLIC ${png_dir} ${png_config})
-target_compile_options(png_static PRIVATE ${third_party_options})
-target_link_libraries(png_static PUBLIC ZLIB::ZLIB)
+frelt_debian_source(png_dir libpng1.6 REQUIRED)
+frelt_libpng_library(png_static ${png_dir})
 add_library(PNG::PNG INTERFACE IMPORTED)
 target_link_libraries(PNG::PNG INTERFACE png_static)
 
