@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../core/fatal.hpp"
 #include "../../core/platform/windows/windows_api.hpp"
 #include "browser_arguments.hpp"
 #include "callback.hpp"
@@ -41,6 +42,11 @@ struct Webview2View::State {
     // Creation has ended: with the web view in place, or with `failure`.
     bool settled = false;
     std::optional<Error> failure;
+    // Made again after the runtime closed the first one: a failure now has
+    // no window creation to fail and is reported on its own.
+    bool remade = false;
+    // The document the next first navigation shows instead of the start page.
+    std::optional<std::string> page_instead;
 
     State(Host& h, const WebViewParams& params)
         : host(h),
@@ -92,7 +98,11 @@ void run_script(ICoreWebView2& webview, const std::wstring& source) {
 }
 
 void navigate(const StatePtr& state) {
-    state->webview->Navigate(platform::widen(state->start_url).c_str());
+    if (auto page = std::exchange(state->page_instead, std::nullopt)) {
+        state->webview->NavigateToString(platform::widen(*page).c_str());
+    } else {
+        state->webview->Navigate(platform::widen(state->start_url).c_str());
+    }
     for (const auto& script : std::exchange(state->queued_scripts, {})) {
         run_script(*state->webview.get(), script);
     }
@@ -185,6 +195,29 @@ void watch_frames(ICoreWebView2& webview) {
         &token);
 }
 
+void on_environment(const StatePtr& state, EnvironmentRef environment);
+
+// The browser process took this web view with it; the runtime has closed it
+// for good. The core decides, as for a page whose content process ended,
+// whether the page starts again or the error page is shown: either way in a
+// new web view on the same environment, which binds a new browser process.
+void remake_after_browser_exit(const StatePtr& state) {
+    auto verdict = state->host.on_content_crashed(state->label, "its browser process exited");
+    // Kept until the runtime's event that told us is over.
+    auto old_controller = std::move(state->controller);
+    auto old_webview = std::move(state->webview);
+    if (old_controller) {
+        old_controller->Close();
+    }
+    if (verdict.action == CrashVerdict::Action::show_error_page) {
+        state->page_instead = std::move(verdict.error_page);
+    }
+    state->remade = true;
+    state->settled = false;
+    state->failure.reset();
+    on_environment(state, std::move(state->environment));
+}
+
 void register_handlers(const StatePtr& state) {
     auto& webview = *state->webview.get();
     WeakState weak = state;
@@ -238,10 +271,16 @@ void register_handlers(const StatePtr& state) {
         callback<ICoreWebView2ProcessFailedEventHandler>(
             [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
                 auto alive = weak.lock();
-                auto kind = ProcessFailedKind::browser_process_exited;
+                auto kind = ProcessFailedKind::render_process_unresponsive;
                 if (!alive || alive->closed || !alive->webview || args == nullptr ||
-                    FAILED(args->get_ProcessFailedKind(&kind)) ||
-                    kind != ProcessFailedKind::render_process_exited) {
+                    FAILED(args->get_ProcessFailedKind(&kind))) {
+                    return S_OK;
+                }
+                if (kind == ProcessFailedKind::browser_process_exited) {
+                    remake_after_browser_exit(alive);
+                    return S_OK;
+                }
+                if (kind != ProcessFailedKind::render_process_exited) {
                     return S_OK;
                 }
                 // The page's content process is gone and the view shows the
@@ -297,6 +336,12 @@ void add_scripts(const StatePtr& state) {
 }
 
 void fail(const StatePtr& state, std::string message) {
+    if (state->remade) {
+        write_standard_error_line(
+            "frelt: ", {},
+            "the web view of `" + state->label +
+                "` could not be made again, so the window stays empty: " + message);
+    }
     state->failure = Error{std::move(message)};
     state->settled = true;
 }

@@ -1,5 +1,6 @@
 #include "webview.hpp"
 
+#include <algorithm>
 #include <fstream>
 
 #include "drag.hpp"
@@ -33,6 +34,8 @@ std::vector<Json> read_steps() {
     return steps;
 }
 
+int g_webviews = 0;
+
 HWND top_level(HWND window) {
     HWND root = GetAncestor(window, GA_ROOT);
     return root != nullptr ? root : window;
@@ -41,7 +44,10 @@ HWND top_level(HWND window) {
 }  // namespace
 
 WebView::WebView(HWND parent, int environment_serial)
-    : m_parent(parent), m_environment(environment_serial), m_settings(make_com<Settings>()) {}
+    : m_parent(parent),
+      m_environment(environment_serial),
+      m_serial(++g_webviews),
+      m_settings(make_com<Settings>()) {}
 
 WebView::~WebView() {
     record(Json{{"event", "released"}, {"object", "webview"}});
@@ -61,6 +67,8 @@ HRESULT WebView::Navigate(LPCWSTR uri) {
     m_source = utf8(uri);
     record(Json{{"call", "ICoreWebView2.Navigate"},
                 {"uri", m_source},
+                {"webview", m_serial},
+                {"gone", m_gone},
                 {"environment", m_environment},
                 {"scripts_before", m_scripts},
                 {"settings", m_settings->state()},
@@ -71,17 +79,31 @@ HRESULT WebView::Navigate(LPCWSTR uri) {
                      }
                      return filters;
                  }()}});
+    navigated();
+    return S_OK;
+}
+
+HRESULT WebView::NavigateToString(LPCWSTR html) {
+    record(Json{{"call", "ICoreWebView2.NavigateToString"},
+                {"html", utf8(html)},
+                {"webview", m_serial},
+                {"gone", m_gone},
+                {"scripts_before", m_scripts},
+                {"settings", m_settings->state()}});
+    if (!m_navigated) {
+        m_source = "about:blank";
+    }
+    navigated();
+    return S_OK;
+}
+
+void WebView::navigated() {
+    // The scenario starts with the first navigation, whichever kind.
     if (!m_navigated) {
         m_navigated = true;
         ComPtr<WebView> self = ComPtr<WebView>::retain(this);
         post([self = std::move(self)] { self->start_scenario(); });
     }
-    return S_OK;
-}
-
-HRESULT WebView::NavigateToString(LPCWSTR html) {
-    record(Json{{"call", "ICoreWebView2.NavigateToString"}, {"html", utf8(html)}});
-    return S_OK;
 }
 
 HRESULT WebView::add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler, Token* token) {
@@ -150,7 +172,7 @@ HRESULT WebView::CapturePreview(int, IStream*, IUnknown*) {
     return unimplemented("ICoreWebView2.CapturePreview");
 }
 HRESULT WebView::Reload() {
-    record(Json{{"call", "ICoreWebView2.Reload"}});
+    record(Json{{"call", "ICoreWebView2.Reload"}, {"gone", m_gone}});
     return S_OK;
 }
 HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
@@ -254,7 +276,10 @@ HRESULT WebView::remove_FrameCreated(Token) {
 // --- The scenario
 
 void WebView::fail_process(int kind) {
-    record(Json{{"event", "process-failed"}, {"kind", kind}});
+    record(Json{{"event", "process-failed"}, {"kind", kind}, {"webview", m_serial}});
+    // The browser process takes its web views with it.
+    m_gone =
+        m_gone || static_cast<ProcessFailedKind>(kind) == ProcessFailedKind::browser_process_exited;
     auto args = make_com<ProcessFailedArgs>(static_cast<ProcessFailedKind>(kind));
     for (const auto& handler : m_failure_handlers) {
         handler->Invoke(this, args.get());
@@ -327,6 +352,9 @@ void WebView::start_scenario() {
 }
 
 void WebView::run_step(std::size_t index) {
+    if (m_gone) {
+        return;
+    }
     if (index >= m_steps.size()) {
         record(Json{{"event", "scenario-done"}});
         return;
@@ -334,7 +362,13 @@ void WebView::run_step(std::size_t index) {
     const auto& step = m_steps[index];
     auto kind = step.value("step", std::string());
     std::size_t next = index + 1;
-    if (kind == "request") {
+    auto only = step.value("webviews", std::vector<int>{});
+    if (!only.empty() && std::find(only.begin(), only.end(), m_serial) == only.end()) {
+        kind = "skip";
+    }
+    if (kind == "skip") {
+        // Another web view's step.
+    } else if (kind == "request") {
         request(step.value("url", std::string()), step.value("headers", Json::object()));
     } else if (kind == "message") {
         deliver_message(step.value("text", std::string()), step.value("source", m_source));

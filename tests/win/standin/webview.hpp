@@ -127,9 +127,15 @@ public:
 private:
     void start_scenario();
     void run_step(std::size_t index);
+    void navigated();
 
     HWND m_parent;
     int m_environment;
+    // This web view's number in the process, from 1; a step may name the
+    // web views it is for.
+    int m_serial;
+    // Closed by the runtime with its browser process: it plays no more steps.
+    bool m_gone = false;
     ComPtr<Settings> m_settings;
     std::string m_source;
     bool m_navigated = false;
