@@ -18,7 +18,9 @@ int shell_windows() {
             wchar_t name[64] = {};
             GetClassNameW(window, name, 64);
             if (process == GetCurrentProcessId() && std::wstring_view(name) == L"frelt-window") {
-                ++*reinterpret_cast<int*>(found);
+                // The count handed over as the callback's argument.
+                auto* counter = reinterpret_cast<int*>(found);  // NOLINT(performance-no-int-to-ptr)
+                ++*counter;
             }
             return TRUE;
         },
