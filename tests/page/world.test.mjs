@@ -318,8 +318,10 @@ describe('drawing', () => {
     const { page, context } = await open();
     await page.evaluate(watchDrawing);
     await page.mouse.click(400, 100);
-    // Each frame of the fall is drawn (one drawing per frame at most): between
-    // the first and the eleventh of eleven frames, ten drawings or nine.
+    // Each frame of the fall is drawn (one drawing per frame at most). Eleven
+    // of our callbacks span ten frame intervals; whether the page's drawing in
+    // the first and the last of those frames runs before or after ours is up
+    // to the order of the frame's callbacks, so nine to eleven drawings.
     const falling = await page.evaluate(() => new Promise((resolve) => {
       const probe = window.__probe;
       let start = null;
@@ -331,7 +333,7 @@ describe('drawing', () => {
       };
       requestAnimationFrame(next);
     }));
-    assert.ok(falling >= 9 && falling <= 10, `${falling} drawings in 10 frames of falling`);
+    assert.ok(falling >= 9 && falling <= 11, `${falling} drawings in 10 frames of falling`);
     await page.waitForFunction(() => {
       const p = window.__probe.pipes()[0];
       return p.hasHitGround && Math.hypot(p.velocity.x, p.velocity.y) < 0.01;
