@@ -7,8 +7,8 @@
 #include <array>
 #include <utility>
 
-#include "reveal.hpp"
 #include "render_policy.hpp"
+#include "reveal.hpp"
 #include "web_context.hpp"
 
 namespace frelt::gtk {

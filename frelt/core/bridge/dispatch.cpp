@@ -35,8 +35,7 @@ Plugin* find_plugin(std::string_view command, std::span<const std::unique_ptr<Pl
 
 void route(Invoke& call, const CommandHandler& handler,
            std::span<const std::unique_ptr<Plugin>> plugins, PluginEnv& env) {
-    auto decision =
-        env.context().authority.check(call.command, call.source, env.host().origin());
+    auto decision = env.context().authority.check(call.command, call.source, env.host().origin());
     switch (decision.verdict) {
         case AccessVerdict::application:
             if (!(handler && handler(call))) {
