@@ -1,6 +1,7 @@
 """Web views with the same profile folder share one environment, created once
-with the browser arguments; another folder gets its own. Three web views in
-one process (a test program linking the host) against the stand-in.
+with the browser arguments; another folder gets its own, and a window's own
+browser arguments replace the default ones. Four web views in one process (a
+test program linking the host) against the stand-in.
 Environment: TWO_WEBVIEWS_EXE, STANDIN_DLL."""
 
 import os
@@ -27,17 +28,17 @@ class SharedEnvironmentTest(unittest.TestCase):
         created = record.calls("CreateCoreWebView2EnvironmentWithOptions")
         folders = [os.path.basename(c["userDataFolder"].rstrip("\\").replace("\\", "/"))
                    for c in created]
-        self.assertEqual(folders, ["profile-shared", "profile-other"])
-        for environment in created:
-            self.assertEqual(environment["additionalBrowserArguments"],
-                             "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
-                             "--autoplay-policy=no-user-gesture-required")
+        self.assertEqual(folders, ["profile-shared", "profile-other", "profile-own-arguments"])
+        default = ("--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
+                   "--autoplay-policy=no-user-gesture-required")
+        self.assertEqual([c["additionalBrowserArguments"] for c in created],
+                         [default, default, "--lang=fr"])
         controllers = record.calls("Environment.CreateCoreWebView2Controller")
-        self.assertEqual(sorted(c["environment"] for c in controllers), [1, 1, 2])
+        self.assertEqual(sorted(c["environment"] for c in controllers), [1, 1, 2, 3])
         # Each environment is given back once its last web view has gone.
         released = [l["environment"] for l in record.events("released")
                     if l["object"] == "environment"]
-        self.assertEqual(sorted(released), [1, 2])
+        self.assertEqual(sorted(released), [1, 2, 3])
 
 
 if __name__ == "__main__":

@@ -1,10 +1,13 @@
-// Test-only program: three web views through the WebView2 host in one
-// process, the first two with one profile folder and the third with another,
+// Test-only program: four web views through the WebView2 host in one
+// process, the first two with one profile folder, the third with another and
+// the fourth with a third folder and browser arguments of its own window,
 // against the stand-in loader beside it. Prints nothing; the stand-in records.
 #include <windows.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "frelt/core/host.hpp"
@@ -68,17 +71,23 @@ int wmain() {
     GetTempPathW(MAX_PATH, temp);
     std::filesystem::path shared = std::filesystem::path(temp) / L"profile-shared";
     std::filesystem::path other = std::filesystem::path(temp) / L"profile-other";
-    const std::filesystem::path folders[] = {shared, shared, other};
+    std::filesystem::path own = std::filesystem::path(temp) / L"profile-own-arguments";
+    struct View {
+        std::filesystem::path folder;
+        std::optional<std::string> browser_arguments;
+    };
+    const View wanted[] = {{shared, {}}, {shared, {}}, {other, {}}, {own, "--lang=fr"}};
 
     QuietHost host;
     std::vector<HWND> windows;
     std::vector<std::unique_ptr<frelt::WindowConfig>> configs;
     std::vector<std::unique_ptr<frelt::win32::WebView>> views;
-    for (const auto& folder : folders) {
+    for (const auto& [folder, browser_arguments] : wanted) {
         HWND window = CreateWindowExW(0, L"TwoWebviewsProbe", L"probe", WS_OVERLAPPEDWINDOW, 0, 0,
                                       400, 300, nullptr, nullptr, window_class.hInstance, nullptr);
         auto config = std::make_unique<frelt::WindowConfig>();
         config->label = "view" + std::to_string(windows.size());
+        config->additional_browser_args = browser_arguments;
         frelt::win32::WebViewParams params;
         params.parent = window;
         params.config = config.get();
@@ -91,8 +100,8 @@ int wmain() {
         views.push_back(std::move(view.value()));
         windows.push_back(window);
         configs.push_back(std::move(config));
-        // The second view of the folder asks while the first one's environment
-        // is still being made.
+        // create() returns once its web view exists: the second view of the
+        // folder finds the first one's environment made.
     }
     pump_for(1500);
     views.clear();
