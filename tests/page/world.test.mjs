@@ -264,8 +264,10 @@ describe('drawing', () => {
     const probe = window.__probe;
     const world = Matter.Render.world;
     probe.drawings = 0;
-    Matter.Render.world = function () {
+    probe.drawTimes = [];
+    Matter.Render.world = function (render, time) {
       probe.drawings += 1;
+      probe.drawTimes.push(time);
       return world.apply(this, arguments);
     };
     // Where no pipe is drawn the canvas is clear, and its white background shows.
@@ -318,22 +320,31 @@ describe('drawing', () => {
     const { page, context } = await open();
     await page.evaluate(watchDrawing);
     await page.mouse.click(400, 100);
-    // Each frame of the fall is drawn (one drawing per frame at most). Eleven
-    // of our callbacks span ten frame intervals; whether the page's drawing in
-    // the first and the last of those frames runs before or after ours is up
-    // to the order of the frame's callbacks, so nine to eleven drawings.
-    const falling = await page.evaluate(() => new Promise((resolve) => {
+    // Once the pipe falls fast, every frame of the fall is drawn, and no frame
+    // twice. Frames are told apart by their timestamps, which every callback
+    // of one frame shares, so the order of the callbacks within a frame and a
+    // busy machine's slow frames do not matter.
+    const { frameTimes, drawTimes } = await page.evaluate(() => new Promise((resolve) => {
       const probe = window.__probe;
-      let start = null;
-      let seen = 0;
-      const next = () => {
-        start ??= probe.drawings;
-        if (++seen === 11) resolve(probe.drawings - start);
-        else requestAnimationFrame(next);
+      const frameTimes = [];
+      const next = (time) => {
+        const pipe = probe.pipes()[0];
+        if (frameTimes.length > 0 || (pipe.velocity.y > 3 && !pipe.hasHitGround)) {
+          frameTimes.push(time);
+        }
+        if (frameTimes.length < 10) {
+          requestAnimationFrame(next);
+        } else {
+          // Read the drawings a frame later, once the tenth frame's own ran.
+          requestAnimationFrame(() => resolve({ frameTimes, drawTimes: probe.drawTimes.slice() }));
+        }
       };
       requestAnimationFrame(next);
     }));
-    assert.ok(falling >= 9 && falling <= 11, `${falling} drawings in 10 frames of falling`);
+    for (const time of frameTimes) {
+      const drawn = drawTimes.filter((t) => t === time).length;
+      assert.equal(drawn, 1, `frame at ${time} of the fall drawn ${drawn} times`);
+    }
     await page.waitForFunction(() => {
       const p = window.__probe.pipes()[0];
       return p.hasHitGround && Math.hypot(p.velocity.x, p.velocity.y) < 0.01;
