@@ -3,6 +3,11 @@
 PRESET ?= default
 PROFILE ?= run
 
+# The targets share set-up and the Linux build tree (the Windows build takes its
+# generators from there), so make runs them one after another even under -j;
+# each build runs in parallel inside.
+.NOTPARALLEL:
+
 .PHONY: setup build windows-build run test test-sanitize fuzz package windows package-windows bench bench-windows format tidy clean
 
 setup:
