@@ -121,15 +121,22 @@ void answer_request(const StatePtr& state, ICoreWebView2WebResourceRequestedEven
     }
 }
 
-void receive_message(const StatePtr& state, ICoreWebView2WebMessageReceivedEventArgs* args) {
-    CoTaskString source;
+// The transport's call in a posted message; nothing for anything else.
+std::optional<PostedCall> posted_call(ICoreWebView2WebMessageReceivedEventArgs* args) {
     CoTaskString json;
-    if (args == nullptr || FAILED(args->get_Source(source.out())) || !source ||
-        FAILED(args->get_WebMessageAsJson(json.out())) || !json) {
-        return;
+    if (args == nullptr || FAILED(args->get_WebMessageAsJson(json.out())) || !json) {
+        return std::nullopt;
     }
     auto text = message_text(platform::narrow(json.get()));
-    auto call = text ? read_posted_call(*text) : std::nullopt;
+    return text ? read_posted_call(*text) : std::nullopt;
+}
+
+void receive_message(const StatePtr& state, ICoreWebView2WebMessageReceivedEventArgs* args) {
+    CoTaskString source;
+    if (args == nullptr || FAILED(args->get_Source(source.out())) || !source) {
+        return;
+    }
+    auto call = posted_call(args);
     if (!call) {
         return;  // not a call of the transport: there is nobody to answer
     }
@@ -151,14 +158,11 @@ void receive_message(const StatePtr& state, ICoreWebView2WebMessageReceivedEvent
 // never reaches the command handlers.
 void refuse_frame_message(ICoreWebView2Frame* frame,
                           ICoreWebView2WebMessageReceivedEventArgs* args) {
-    CoTaskString json;
     auto frame2 = query<ICoreWebView2Frame2>(frame);
-    if (!frame2 || args == nullptr || FAILED(args->get_WebMessageAsJson(json.out())) || !json) {
+    if (!frame2) {
         return;
     }
-    auto text = message_text(platform::narrow(json.get()));
-    auto call = text ? read_posted_call(*text) : std::nullopt;
-    if (call) {
+    if (auto call = posted_call(args)) {
         InvokeAnswer refusal{InvokeAnswer::Kind::error, std::string(k_frame_refusal)};
         frame2->PostWebMessageAsJson(platform::widen(answer_json(call->id, refusal)).c_str());
     }
