@@ -25,7 +25,6 @@ struct Webview2View::State {
     Host& host;
     HWND parent;
     WindowConfig config;
-    std::string label;
     std::string start_url;
     std::vector<InitScript> scripts;
     RECT bounds{};
@@ -52,7 +51,6 @@ struct Webview2View::State {
         : host(h),
           parent(params.parent),
           config(*params.config),
-          label(params.config->label),
           start_url(params.start_url),
           scripts(params.init_scripts) {}
 };
@@ -141,7 +139,7 @@ void receive_message(const StatePtr& state, ICoreWebView2WebMessageReceivedEvent
         return;  // not a call of the transport: there is nobody to answer
     }
     // The sender is what the runtime says posted the message, never the message.
-    CallSource sender{platform::narrow(source.get()), state->label, state->label};
+    CallSource sender{platform::narrow(source.get()), state->config.label, state->config.label};
     WeakState weak = state;
     state->host.invoke(call->message, std::move(sender),
                        [weak, id = call->id](const InvokeAnswer& answer) {
@@ -206,7 +204,8 @@ void on_environment(const StatePtr& state, EnvironmentRef environment);
 // whether the page starts again or the error page is shown: either way in a
 // new web view on the same environment, which binds a new browser process.
 void remake_after_browser_exit(const StatePtr& state) {
-    auto verdict = state->host.on_content_crashed(state->label, "its browser process exited");
+    auto verdict =
+        state->host.on_content_crashed(state->config.label, "its browser process exited");
     // Kept until the runtime's event that told us is over.
     auto old_controller = std::move(state->controller);
     auto old_webview = std::move(state->webview);
@@ -260,7 +259,7 @@ void register_handlers(const StatePtr& state) {
                 if (!alive || args == nullptr || FAILED(args->get_Uri(uri.out())) || !uri) {
                     return S_OK;
                 }
-                if (alive->host.on_navigation(alive->label, platform::narrow(uri.get())) ==
+                if (alive->host.on_navigation(alive->config.label, platform::narrow(uri.get())) ==
                     NavigationVerdict::deny) {
                     args->put_Cancel(TRUE);
                 }
@@ -289,7 +288,7 @@ void register_handlers(const StatePtr& state) {
                 }
                 // The page's content process is gone and the view shows the
                 // runtime's own error page; the core says what comes next.
-                auto verdict = alive->host.on_content_crashed(alive->label, "crashed");
+                auto verdict = alive->host.on_content_crashed(alive->config.label, "crashed");
                 if (verdict.action == CrashVerdict::Action::reload) {
                     alive->webview->Reload();
                 } else {
@@ -303,7 +302,7 @@ void register_handlers(const StatePtr& state) {
     webview.add_ContentLoading(
         callback<ICoreWebView2ContentLoadingEventHandler>([weak](ICoreWebView2*, IUnknown*) {
             if (auto alive = weak.lock()) {
-                alive->host.on_page_load(alive->label);
+                alive->host.on_page_load(alive->config.label);
             }
             return S_OK;
         }).get(),
@@ -343,7 +342,7 @@ void fail(const StatePtr& state, std::string message) {
     if (state->remade) {
         write_standard_error_line(
             "frelt: ", {},
-            "the web view of `" + state->label +
+            "the web view of `" + state->config.label +
                 "` could not be made again, so the window stays empty: " + message);
     }
     state->failure = Error{std::move(message)};
@@ -407,7 +406,7 @@ Webview2View::Webview2View(Host& host, const WebViewParams& params, EnvironmentC
     : m_state(std::make_shared<State>(host, params)) {
     GetClientRect(m_state->parent, &m_state->bounds);
     if (m_state->config.drag_drop_enabled) {
-        m_state->drop_target = make_com<DropTarget>(host, m_state->parent, m_state->label);
+        m_state->drop_target = make_com<DropTarget>(host, m_state->parent, m_state->config.label);
         RegisterDragDrop(m_state->parent, m_state->drop_target.get());
     }
 
