@@ -49,9 +49,13 @@ void EnvironmentCache::Lease::end() {
 void EnvironmentCache::leave(const std::wstring& key, const std::shared_ptr<Slot>& slot) {
     // A slot that failed and was forgotten is no longer the folder's.
     if (--slot->users == 0) {
-        if (auto found = m_slots.find(key); found != m_slots.end() && found->second == slot) {
-            m_slots.erase(found);
-        }
+        forget(key, slot);
+    }
+}
+
+void EnvironmentCache::forget(const std::wstring& key, const std::shared_ptr<Slot>& slot) {
+    if (auto found = m_slots.find(key); found != m_slots.end() && found->second == slot) {
+        m_slots.erase(found);
     }
 }
 
@@ -99,9 +103,7 @@ void EnvironmentCache::settle(const std::wstring& key, const std::shared_ptr<Slo
     if (FAILED(result) || environment == nullptr) {
         // Forgotten, so that a later web view tries again; the leases of the
         // waiting views then find nothing to leave.
-        if (auto found = m_slots.find(key); found != m_slots.end() && found->second == slot) {
-            m_slots.erase(found);
-        }
+        forget(key, slot);
         for (auto& ready : waiting) {
             ready(Error{"the web view environment could not be created: " + hresult_text(result)});
         }

@@ -66,6 +66,8 @@ public:
 
 private:
     void leave(const std::wstring& key, const std::shared_ptr<Slot>& slot);
+    // Drops the folder's slot when it is still this one.
+    void forget(const std::wstring& key, const std::shared_ptr<Slot>& slot);
 
     void settle(const std::wstring& key, const std::shared_ptr<Slot>& slot, HRESULT result,
                 ICoreWebView2Environment* environment);
