@@ -21,11 +21,6 @@ DWORD window_style(const WindowConfig& config) {
     return style;
 }
 
-PhysicalSize size_of(const RECT& rect) {
-    return {static_cast<std::uint32_t>(rect.right - rect.left),
-            static_cast<std::uint32_t>(rect.bottom - rect.top)};
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Win32Runtime& runtime, const WindowConfig& config)

@@ -3,11 +3,6 @@
 namespace frelt::win32 {
 namespace {
 
-PhysicalSize size_of(const RECT& rect) {
-    return {static_cast<std::uint32_t>(rect.right - rect.left),
-            static_cast<std::uint32_t>(rect.bottom - rect.top)};
-}
-
 double monitor_scale(HMONITOR monitor) {
     // shcore came with Windows 8.1: looked up, not linked, and 96 DPI without it.
     using GetDpi = HRESULT(WINAPI*)(HMONITOR, MONITOR_DPI_TYPE, UINT*, UINT*);
