@@ -32,12 +32,6 @@ using GBytesRef = Handle<RefTraits<GBytes, g_bytes_ref, g_bytes_unref>>;
 using GVariantRef = Handle<RefTraits<GVariant, g_variant_ref, g_variant_unref>>;
 using GMainLoopRef = Handle<RefTraits<GMainLoop, g_main_loop_ref, g_main_loop_unref>>;
 
-// A list of GUri (as soup_server_get_uris returns it), freed with its elements.
-inline void free_uri_list(GSList* list) {
-    g_slist_free_full(list, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-}
-using GUriListPtr = Handle<FreeTraits<GSList, free_uri_list>>;
-
 // A main-loop source by id, removed when the owner goes away or re-arms it.
 // A source whose callback returned G_SOURCE_REMOVE is detach()ed instead.
 struct GSourceTraits {
