@@ -1,8 +1,7 @@
 #include "reveal.hpp"
 
-#include <sys/stat.h>
-
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace frelt::gtk {
@@ -16,11 +15,6 @@ std::filesystem::path containing_folder(const std::filesystem::path& path) {
         item = item.parent_path();
     }
     return item.parent_path();
-}
-
-bool is_folder(const std::filesystem::path& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -43,7 +37,8 @@ Result<void> reveal_in_folders(std::span<const std::filesystem::path> paths,
         return {};
     }
     const auto folder = containing_folder(paths.front());
-    if (!is_folder(folder)) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
         return cannot;
     }
     auto folder_uri = file_uri(folder);
