@@ -53,7 +53,6 @@ Result<void> spawn_with(std::string_view program, std::string_view argument) {
 GtkRuntime::GtkRuntime() = default;
 
 GtkRuntime::~GtkRuntime() {
-    m_closed.clear();
     m_windows.clear();
 }
 
@@ -100,32 +99,27 @@ Result<void> GtkRuntime::create_window(const WindowConfig& config, std::string_v
     if (!m_web_context) {
         FRELT_TRY(m_web_context, make_web_context(m_host->context().config.identifier, m_sandbox));
     }
-    m_windows.push_back(
-        std::make_unique<GtkWebviewWindow>(*this, *m_host, config, m_web_context.get()));
-    m_windows.back()->open(std::string(url));
+    m_windows.add(std::make_unique<GtkWebviewWindow>(*this, *m_host, config, m_web_context.get()))
+        .open(std::string(url));
     return {};
 }
 
 void GtkRuntime::window_destroyed(GtkWebviewWindow& window) {
-    auto found = std::find_if(m_windows.begin(), m_windows.end(),
-                              [&](const auto& owned) { return owned.get() == &window; });
-    if (found == m_windows.end()) {
+    // This runs inside the window's own destroy signal: free it a turn later.
+    auto label = m_windows.close(window);
+    if (!label) {
         return;
     }
-    // This runs inside the window's own destroy signal: free it a turn later.
-    std::string label(window.label());
-    m_closed.push_back(std::move(*found));
-    m_windows.erase(found);
     if (!m_release_closed) {
         m_release_closed = GSourceId::adopt(g_idle_add(&GtkRuntime::on_release_closed, this));
     }
-    m_host->on_window_closed(label);
+    m_host->on_window_closed(*label);
 }
 
 gboolean GtkRuntime::on_release_closed(gpointer self) {
     auto& runtime = *static_cast<GtkRuntime*>(self);
     runtime.m_release_closed.detach();
-    runtime.m_closed.clear();
+    runtime.m_windows.release_closed();
     return G_SOURCE_REMOVE;
 }
 
@@ -137,12 +131,7 @@ std::optional<std::string> GtkRuntime::served_origin() const {
 }
 
 std::vector<RuntimeWindow*> GtkRuntime::windows() {
-    std::vector<RuntimeWindow*> windows;
-    windows.reserve(m_windows.size());
-    for (auto& window : m_windows) {
-        windows.push_back(window.get());
-    }
-    return windows;
+    return m_windows.views();
 }
 
 std::vector<Monitor> GtkRuntime::monitors() const {

@@ -8,6 +8,7 @@
 
 #include "../core/host.hpp"
 #include "../core/runtime.hpp"
+#include "../core/window_list.hpp"
 #include "desktop_launcher.hpp"
 #include "glib_handles.hpp"
 #include "gtk_window.hpp"
@@ -55,9 +56,8 @@ private:
     Result<std::unique_ptr<LoopbackServer>> m_server{Error{"the event loop has not started"}};
     SandboxTrial m_sandbox;
     GObjectPtr<WebKitWebContext> m_web_context;
-    std::vector<std::unique_ptr<GtkWebviewWindow>> m_windows;
-    // Windows destroyed during a signal of their own, freed on the next turn.
-    std::vector<std::unique_ptr<GtkWebviewWindow>> m_closed;
+    // Windows destroyed during a signal of their own are freed on the next turn.
+    WindowList<GtkWebviewWindow> m_windows;
     GSourceId m_release_closed;
 };
 

@@ -57,7 +57,6 @@ std::optional<std::filesystem::path> temp_folder() {
 Win32Runtime::Win32Runtime() = default;
 
 Win32Runtime::~Win32Runtime() {
-    m_closed.clear();
     m_windows.clear();
 }
 
@@ -84,9 +83,8 @@ Result<int> Win32Runtime::run(Host& host) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        m_closed.clear();
+        m_windows.release_closed();
     }
-    m_closed.clear();
     m_windows.clear();
     return status;
 }
@@ -153,35 +151,23 @@ Result<void> Win32Runtime::create_window(const WindowConfig& config, std::string
         // A runtime that is there but cannot make the web view is no missing
         // runtime: no dialog, and no window left behind.
         window.reset();
-        m_closed.clear();
+        m_windows.release_closed();
         return Error{"the WebView2 Runtime cannot create a web view: " + webview.error().message};
     }
     window->attach(std::move(webview.value()));
-    m_windows.push_back(std::move(window));
-    m_windows.back()->show();
+    m_windows.add(std::move(window)).show();
     return {};
 }
 
 void Win32Runtime::window_destroyed(MainWindow& window) {
-    auto found = std::find_if(m_windows.begin(), m_windows.end(),
-                              [&](const auto& owned) { return owned.get() == &window; });
-    if (found == m_windows.end()) {
-        return;
-    }
     // This runs inside the window's own message handling: freed after it.
-    const std::string label(window.label());
-    m_closed.push_back(std::move(*found));
-    m_windows.erase(found);
-    m_host->on_window_closed(label);
+    if (auto label = m_windows.close(window)) {
+        m_host->on_window_closed(*label);
+    }
 }
 
 std::vector<RuntimeWindow*> Win32Runtime::windows() {
-    std::vector<RuntimeWindow*> windows;
-    windows.reserve(m_windows.size());
-    for (auto& window : m_windows) {
-        windows.push_back(window.get());
-    }
-    return windows;
+    return m_windows.views();
 }
 
 std::vector<Monitor> Win32Runtime::monitors() const {

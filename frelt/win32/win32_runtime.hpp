@@ -5,6 +5,7 @@
 
 #include "../core/host.hpp"
 #include "../core/runtime.hpp"
+#include "../core/window_list.hpp"
 #include "main_window.hpp"
 #include "webview_host.hpp"
 #include "win32_handles.hpp"
@@ -53,9 +54,8 @@ private:
     WindowClass m_class;
     IconHandle m_default_icon;
     std::unique_ptr<WebViewHost> m_webview_host;
-    std::vector<std::unique_ptr<MainWindow>> m_windows;
-    // Windows destroyed inside their own message handling, freed after it.
-    std::vector<std::unique_ptr<MainWindow>> m_closed;
+    // Windows destroyed inside their own message handling are freed after it.
+    WindowList<MainWindow> m_windows;
 };
 
 }  // namespace frelt::win32
