@@ -4,6 +4,7 @@
 #include <array>
 
 #include "dpi.hpp"
+#include "executable_folder.hpp"
 #include "known_folders.hpp"
 #include "missing_runtime_dialog.hpp"
 #include "monitors.hpp"
@@ -33,15 +34,6 @@ public:
 private:
     bool m_ok;
 };
-
-std::optional<std::filesystem::path> executable_folder() {
-    std::array<wchar_t, 32768> buffer{};
-    DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0 || length >= buffer.size()) {
-        return std::nullopt;
-    }
-    return std::filesystem::path(std::wstring_view(buffer.data(), length)).parent_path();
-}
 
 std::optional<std::filesystem::path> temp_folder() {
     std::array<wchar_t, MAX_PATH + 1> buffer{};

@@ -1,29 +1,14 @@
 #include "runtime_loader.hpp"
 
 #include <filesystem>
-#include <vector>
 
 #include "../../core/platform/windows/windows_api.hpp"
+#include "../executable_folder.hpp"
 #include "com_ptr.hpp"
 
 namespace frelt::win32::webview2 {
 
 namespace {
-
-std::filesystem::path executable_folder() {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        DWORD length =
-            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < buffer.size()) {
-            return std::filesystem::path(std::wstring(buffer.data(), length)).parent_path();
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 template <class Function>
 Function entry(HMODULE module, const char* name) {
@@ -34,10 +19,10 @@ Function entry(HMODULE module, const char* name) {
 
 Result<RuntimeLoader> RuntimeLoader::load() {
     auto folder = executable_folder();
-    if (folder.empty()) {
+    if (!folder) {
         return Error{"the executable's folder is unknown"};
     }
-    auto file = folder / k_loader_file;
+    auto file = *folder / k_loader_file;
     // A full path: the library beside the executable, never one found on the
     // search path; its own dependencies are looked up from its folder.
     RuntimeLoader loader;
