@@ -58,7 +58,8 @@ GtkRuntime::~GtkRuntime() {
 
 Result<int> GtkRuntime::run(Host& host) {
     m_host = &host;
-    if (!has_render_node()) {
+    m_has_gpu = has_render_node();
+    if (!m_has_gpu) {
         // The views draw without compositing here (their settings say so);
         // saying it to the web view before its first context also skips that
         // context's GL set-up, a good part of every start. Set while no other

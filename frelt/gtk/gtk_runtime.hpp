@@ -42,6 +42,9 @@ public:
                            std::optional<std::string_view> with) override;
     Result<void> reveal_items(std::span<const std::filesystem::path> paths) override;
 
+    // Whether the web views have a GPU to draw with; looked up once per run.
+    bool has_gpu() const { return m_has_gpu; }
+
     // A window's toplevel was destroyed: it is freed and reported to the host.
     void window_destroyed(GtkWebviewWindow& window);
 
@@ -53,6 +56,7 @@ private:
     DesktopLauncher m_launcher = system_launcher();
     GMainLoopRef m_loop;
     int m_exit_code = 0;
+    bool m_has_gpu = true;
     Result<std::unique_ptr<LoopbackServer>> m_server{Error{"the event loop has not started"}};
     SandboxTrial m_sandbox;
     GObjectPtr<WebKitWebContext> m_web_context;

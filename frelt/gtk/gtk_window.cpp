@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "gtk_runtime.hpp"
-#include "render_policy.hpp"
 
 namespace frelt::gtk {
 
@@ -53,7 +52,7 @@ void apply_geometry(GtkWindow* window, const WindowConfig& config) {
     }
 }
 
-GObjectPtr<WebKitSettings> make_settings(const WindowConfig& config) {
+GObjectPtr<WebKitSettings> make_settings(const WindowConfig& config, bool has_gpu) {
     auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
     auto* s = settings.get();
     webkit_settings_set_enable_developer_extras(s, config.devtools.value_or(false) ? TRUE : FALSE);
@@ -61,7 +60,7 @@ GObjectPtr<WebKitSettings> make_settings(const WindowConfig& config) {
     webkit_settings_set_enable_back_forward_navigation_gestures(s, FALSE);
     webkit_settings_set_enable_javascript(s, config.javascript_disabled ? FALSE : TRUE);
     webkit_settings_set_javascript_can_access_clipboard(s, FALSE);
-    if (!has_render_node()) {
+    if (!has_gpu) {
         // Compositing through software GL kept several cores busy for a page
         // that barely changes and added its GL set-up to every start.
         webkit_settings_set_hardware_acceleration_policy(s,
@@ -113,7 +112,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkRuntime& runtime, Host& host, const Window
     apply_geometry(window, config);
 
     m_bridge = std::make_unique<WebviewBridge>(host, m_label);
-    auto settings = make_settings(config);
+    auto settings = make_settings(config, runtime.has_gpu());
     // Sound may start without a gesture: the settings flag alone still leaves
     // audible autoplay to the default policy, which refuses it.
     auto policies = GObjectPtr<WebKitWebsitePolicies>::adopt(
