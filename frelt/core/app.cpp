@@ -20,7 +20,10 @@ App::App(Context context, std::vector<std::unique_ptr<Plugin>> plugins, CommandH
       m_handler(std::move(handler)),
       m_runtime(runtime),
       m_log(std::move(log)),
-      m_env(m_context, m_runtime, *this, m_events, m_resources) {}
+      m_asset_options(asset_request_options(m_context.config.app.security)),
+      m_env(m_context, m_runtime, *this, m_events, m_resources) {
+    m_asset_options.log = &m_log;
+}
 
 std::string App::origin() const {
     if (auto served = m_runtime.served_origin()) {
@@ -48,9 +51,7 @@ Result<void> App::create_window(const WindowConfig& window) {
 }
 
 HttpResponse App::serve(std::string_view url) const {
-    auto options = asset_request_options(m_context.config.app.security);
-    options.log = &m_log;
-    return handle_asset_request(m_context.assets, origin(), url, options);
+    return handle_asset_request(m_context.assets, origin(), url, m_asset_options);
 }
 
 void App::invoke(std::string_view message, CallSource source, AnswerSink answer) {

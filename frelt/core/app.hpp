@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "assets/request_handler.hpp"
 #include "bridge/invoke.hpp"
 #include "context.hpp"
 #include "host.hpp"
@@ -52,6 +53,8 @@ private:
     CommandHandler m_handler;
     Runtime& m_runtime;
     Logger m_log;
+    // Fixed by the configuration; borrows from m_context and m_log.
+    AssetRequestOptions m_asset_options;
     EventBus m_events;
     CrashRecovery m_crashes;
     ResourceTable m_resources;
