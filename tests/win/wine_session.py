@@ -51,6 +51,8 @@ class WineSession:
                 WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d",
                 HOME=self.root,
                 XDG_RUNTIME_DIR=self.root,
+                # Wine's server folder too, so it goes with the session.
+                TMPDIR=self.root,
             )
             self._boot()
         except BaseException:
@@ -84,8 +86,23 @@ class WineSession:
         self.display = ":" + number
 
     def _boot(self):
-        subprocess.run([WINE, "wineboot", "-i"], env=self.env, check=True, timeout=240,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Wine's first start in a new prefix has once failed at once on a loaded
+        # machine (status 53, before any of our programs ran); a second, fresh
+        # prefix then boots. What Wine printed goes into the error if both fail.
+        for attempt in (1, 2):
+            log = os.path.join(self.root, "boot%d.log" % attempt)
+            with open(log, "w") as out:
+                status = subprocess.run([WINE, "wineboot", "-i"], env=self.env, timeout=240,
+                                        stdout=out, stderr=out).returncode
+            if status == 0:
+                break
+            subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
+            subprocess.run([WINESERVER, "-w"], env=self.env, stderr=subprocess.DEVNULL)
+            shutil.rmtree(self.prefix, ignore_errors=True)
+        else:
+            with open(log) as out:
+                raise RuntimeError("wineboot failed twice (status %d): %s"
+                                   % (status, out.read()[-4000:]))
         # Without a window manager Wine's windows must be unmanaged to get the
         # keyboard focus and their decorations.
         status, _, err = self.wine("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v",
