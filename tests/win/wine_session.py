@@ -62,8 +62,7 @@ class WineSession:
 
     def __exit__(self, *exc):
         if self.env is not None:
-            subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
-            subprocess.run([WINESERVER, "-w"], env=self.env, stderr=subprocess.DEVNULL)
+            self._stop_server()
         if self.xvfb is not None:
             self.xvfb.terminate()
             try:
@@ -71,6 +70,11 @@ class WineSession:
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
         shutil.rmtree(self.root, ignore_errors=True)
+
+    def _stop_server(self):
+        """Ends every program of the prefix and its server, and waits for them."""
+        subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
+        subprocess.run([WINESERVER, "-w"], env=self.env, stderr=subprocess.DEVNULL)
 
     def _start_display(self):
         read_end, write_end = os.pipe()
@@ -96,8 +100,7 @@ class WineSession:
                                         stdout=out, stderr=out).returncode
             if status == 0:
                 break
-            subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
-            subprocess.run([WINESERVER, "-w"], env=self.env, stderr=subprocess.DEVNULL)
+            self._stop_server()
             shutil.rmtree(self.prefix, ignore_errors=True)
         else:
             with open(log) as out:
