@@ -37,6 +37,7 @@ class WineSession:
         self.prefix = os.path.join(self.root, "prefix")
         self.xvfb = None
         self.env = None
+        self._runs = 0
 
     def __enter__(self):
         try:
@@ -118,7 +119,7 @@ class WineSession:
         # Files, not pipes: Wine's own background processes (the server, the
         # desktop) inherit a program's standard streams and would hold a pipe
         # open long after the program has ended.
-        self._runs = getattr(self, "_runs", 0) + 1
+        self._runs += 1
         base = os.path.join(self.root, "run%d" % self._runs)
         return open(base + ".out", "w+"), open(base + ".err", "w+")
 
@@ -136,9 +137,6 @@ class WineSession:
 
     def windows_path(self, unix_path):
         return self.wine("winepath", "-w", unix_path)[1].strip()
-
-    def unix_path(self, windows_path):
-        return self.wine("winepath", "-u", windows_path)[1].strip()
 
     def read_window(self, title, timeout_ms=60000):
         """The window titled `title` as the helper sees it: its class, its
