@@ -38,6 +38,7 @@ class WineSession:
         self.xvfb = None
         self.env = None
         self._runs = 0
+        self._windows_paths = {}
 
     def __enter__(self):
         try:
@@ -136,7 +137,10 @@ class WineSession:
         return process
 
     def windows_path(self, unix_path):
-        return self.wine("winepath", "-w", unix_path)[1].strip()
+        """The path as programs in the prefix see it; winepath runs once per path."""
+        if unix_path not in self._windows_paths:
+            self._windows_paths[unix_path] = self.wine("winepath", "-w", unix_path)[1].strip()
+        return self._windows_paths[unix_path]
 
     def read_window(self, title, timeout_ms=60000):
         """The window titled `title` as the helper sees it: its class, its
