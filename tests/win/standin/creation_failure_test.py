@@ -29,22 +29,16 @@ class CreationFailureTest(unittest.TestCase):
                     self.check(wine, stage, reported)
 
     def check(self, wine, stage, reported):
-        process, log = s.start(wine, [], fail=stage)
-        status, _, err = s.finish(process, 90)
-        record = s.read_record(log)
-        os.remove(log)
-        self.assertEqual(status, 101, err)
-        self.assertEqual(err.count("Failed to setup app: "), 1, err)
-        self.assertIn(PREFIX + reported + "\n", err)
+        run = s.run(wine, [], fail=stage)
+        self.assertEqual(run.status, 101, run.err)
+        self.assertEqual(run.err.count("Failed to setup app: "), 1, run.err)
+        self.assertIn(PREFIX + reported + "\n", run.err)
         # Nothing went on past the failure.
-        self.assertEqual([l for l in record if l.get("call") == "ICoreWebView2.Navigate"],
-                         [])
-        unloaded = [l for l in record if l.get("event") == "unloaded"]
-        self.assertEqual([u["shell_windows"] for u in unloaded], [0],
+        self.assertEqual(run.calls("ICoreWebView2.Navigate"), [])
+        self.assertEqual([u["shell_windows"] for u in run.events("unloaded")], [0],
                          "a window was left behind")
         if stage.startswith("controller"):
-            released = [l for l in record if l.get("event") == "released" and
-                        l["object"] == "environment"]
+            released = [l for l in run.events("released") if l["object"] == "environment"]
             self.assertEqual(len(released), 1, "the environment was kept")
 
 

@@ -8,6 +8,7 @@ the host once it navigates. Environment: VORLE_EXE, STANDIN_DLL and the Wine
 session's own (WINDOW_TEXT_EXE).
 """
 
+import contextlib
 import json
 import os
 import shutil
@@ -56,15 +57,21 @@ class Run:
 
 
 def start(wine, steps, loader=True, runtime=True, fail=None):
-    """Starts vorle.exe from a folder of its own (with the stand-in beside it
-    when `loader`); returns the process and the path of the stand-in's record.
-    `fail` names the step of creation the stand-in refuses (STANDIN_FAIL)."""
+    """Starts vorle.exe from a folder of its own, with the stand-in beside it
+    when `loader`; returns the process and the path of the stand-in's record,
+    which holds this start's calls only. `fail` names the step of creation the
+    stand-in refuses (STANDIN_FAIL)."""
     app = os.path.join(wine.root, "app")
     os.makedirs(app, exist_ok=True)
+    log = os.path.join(wine.root, "standin.jsonl")
+    dll = os.path.join(app, "WebView2Loader.dll")
+    # What an earlier start in the session left behind.
+    for stale in (log, dll):
+        with contextlib.suppress(FileNotFoundError):
+            os.remove(stale)
     shutil.copy(os.environ["VORLE_EXE"], app)
     if loader:
-        shutil.copy(os.environ["STANDIN_DLL"], os.path.join(app, "WebView2Loader.dll"))
-    log = os.path.join(wine.root, "standin.jsonl")
+        shutil.copy(os.environ["STANDIN_DLL"], dll)
     script = os.path.join(wine.root, "steps.jsonl")
     with open(script, "w", encoding="utf-8") as out:
         for step in steps:
@@ -83,9 +90,10 @@ def read_record(log):
         return [json.loads(line) for line in lines if line.strip()]
 
 
-def run(wine, steps, timeout=90):
-    """Runs a scenario to its end (the last step should close the window)."""
-    process, log = start(wine, steps)
+def run(wine, steps, timeout=90, **options):
+    """Runs a scenario to its end (the last step should close the window);
+    `options` are start()'s."""
+    process, log = start(wine, steps, **options)
     status, out, err = finish(process, timeout)
     return Run(status, out, err, read_record(log))
 
