@@ -5,7 +5,6 @@ test program linking the host) against the stand-in.
 Environment: TWO_WEBVIEWS_EXE, STANDIN_DLL."""
 
 import os
-import shutil
 import sys
 import unittest
 
@@ -16,15 +15,8 @@ import standin_session as s  # noqa: E402
 class SharedEnvironmentTest(unittest.TestCase):
     def test_one_environment_per_profile_folder(self):
         with s.WineSession() as wine:
-            app = os.path.join(wine.root, "app")
-            os.makedirs(app)
-            shutil.copy(os.environ["TWO_WEBVIEWS_EXE"], os.path.join(app, "probe.exe"))
-            shutil.copy(os.environ["STANDIN_DLL"], os.path.join(app, "WebView2Loader.dll"))
-            log = os.path.join(wine.root, "standin.jsonl")
-            wine.env["STANDIN_LOG"] = wine.windows_path(log)
-            status, _, err = wine.wine(os.path.join(app, "probe.exe"), timeout=120)
-            record = s.Run(status, "", err, s.read_record(log))
-        self.assertEqual(status, 0, err)
+            record = s.run(wine, [], timeout=120, program=os.environ["TWO_WEBVIEWS_EXE"])
+        self.assertEqual(record.status, 0, record.err)
         created = record.calls("CreateCoreWebView2EnvironmentWithOptions")
         folders = [os.path.basename(c["userDataFolder"].rstrip("\\").replace("\\", "/"))
                    for c in created]

@@ -56,11 +56,12 @@ class Run:
         return found
 
 
-def start(wine, steps, loader=True, runtime=True, fail=None):
-    """Starts vorle.exe from a folder of its own, with the stand-in beside it
-    when `loader`; returns the process and the path of the stand-in's record,
-    which holds this start's calls only. `fail` names the step of creation the
-    stand-in refuses (STANDIN_FAIL)."""
+def start(wine, steps, loader=True, runtime=True, fail=None, program=None):
+    """Starts `program` (vorle.exe unless given) from a folder of its own, with
+    the stand-in beside it when `loader`; returns the process and the path of
+    the stand-in's record, which holds this start's calls only. `fail` names
+    the step of creation the stand-in refuses (STANDIN_FAIL)."""
+    program = program or os.environ["VORLE_EXE"]
     app = os.path.join(wine.root, "app")
     os.makedirs(app, exist_ok=True)
     log = os.path.join(wine.root, "standin.jsonl")
@@ -69,7 +70,7 @@ def start(wine, steps, loader=True, runtime=True, fail=None):
     for stale in (log, dll):
         with contextlib.suppress(FileNotFoundError):
             os.remove(stale)
-    shutil.copy(os.environ["VORLE_EXE"], app)
+    shutil.copy(program, app)
     if loader:
         shutil.copy(os.environ["STANDIN_DLL"], dll)
     script = os.path.join(wine.root, "steps.jsonl")
@@ -80,7 +81,7 @@ def start(wine, steps, loader=True, runtime=True, fail=None):
     wine.env["STANDIN_SCRIPT"] = wine.windows_path(script)
     wine.env["STANDIN_RUNTIME"] = "installed" if runtime else "absent"
     wine.env["STANDIN_FAIL"] = fail or ""
-    return wine.start(os.path.join(app, "vorle.exe")), log
+    return wine.start(os.path.join(app, os.path.basename(program))), log
 
 
 def read_record(log):
