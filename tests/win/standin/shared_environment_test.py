@@ -21,10 +21,8 @@ class SharedEnvironmentTest(unittest.TestCase):
         folders = [os.path.basename(c["userDataFolder"].rstrip("\\").replace("\\", "/"))
                    for c in created]
         self.assertEqual(folders, ["profile-shared", "profile-other", "profile-own-arguments"])
-        default = ("--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
-                   "--autoplay-policy=no-user-gesture-required")
         self.assertEqual([c["additionalBrowserArguments"] for c in created],
-                         [default, default, "--lang=fr"])
+                         [s.BROWSER_ARGUMENTS, s.BROWSER_ARGUMENTS, "--lang=fr"])
         controllers = record.calls("Environment.CreateCoreWebView2Controller")
         self.assertEqual(sorted(c["environment"] for c in controllers), [1, 1, 2, 3])
         # Each environment is given back once its last web view has gone.

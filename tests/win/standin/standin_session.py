@@ -18,6 +18,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 from wine_session import SKIP, WineSession, finish, have_wine  # noqa: E402,F401
 
 ORIGIN = "http://main.localhost"
+# What the host passes the runtime unless a window says otherwise.
+BROWSER_ARGUMENTS = ("--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
+                     "--autoplay-policy=no-user-gesture-required")
 
 
 def set_dpi(wine, dpi):

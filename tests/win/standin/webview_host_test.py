@@ -13,8 +13,6 @@ sys.path.insert(0, os.path.dirname(__file__))
 import standin_session as s  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-BROWSER_ARGUMENTS = ("--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
-                     "--autoplay-policy=no-user-gesture-required")
 
 
 def fnv1a(data):
@@ -142,7 +140,7 @@ class WebviewHostTest(unittest.TestCase):
         self.assertIsNone(created[0]["browserExecutableFolder"])
         self.assertRegex(created[0]["userDataFolder"],
                          r"^C:\\users\\[^\\]+\\AppData\\Local\\" + re.escape(identifier()) + "$")
-        self.assertEqual(created[0]["additionalBrowserArguments"], BROWSER_ARGUMENTS)
+        self.assertEqual(created[0]["additionalBrowserArguments"], s.BROWSER_ARGUMENTS)
         controllers = self.session.calls("Environment.CreateCoreWebView2Controller")
         self.assertEqual([c["parent_is_window"] for c in controllers], [True])
 
