@@ -20,24 +20,28 @@ CASES = [
 
 class MissingRuntimeTest(unittest.TestCase):
     def test_dialog_then_status_101(self):
-        for name, loader in CASES:
-            with self.subTest(name), s.WineSession() as wine:
-                process, log = s.start(wine, [], loader=loader, runtime=False)
-                dialog = wine.read_window("Error")
-                dialog_checks.check_dialog(self, dialog)
-                self.assertIsNone(process.poll(), "the program waits for the user")
-                wine.press("Return", "Error")
-                status, _, err = s.finish(process)
-                self.assertEqual(status, 101, err)
-                self.assertRegex(err, r"Failed to setup app: .+")
-                record = s.read_record(log)
-                if loader:
-                    asked = [l for l in record
-                             if l.get("call") == "GetAvailableCoreWebView2BrowserVersionString"]
-                    self.assertEqual(len(asked), 1)
-                    self.assertFalse(asked[0]["installed"])
-                # Nothing was created without a runtime.
-                self.assertEqual([l for l in record if "Environment" in l.get("call", "")], [])
+        with s.WineSession() as wine:
+            for name, loader in CASES:
+                with self.subTest(name):
+                    self.check(wine, loader)
+
+    def check(self, wine, loader):
+        process, log = s.start(wine, [], loader=loader, runtime=False)
+        dialog = wine.read_window("Error")
+        dialog_checks.check_dialog(self, dialog)
+        self.assertIsNone(process.poll(), "the program waits for the user")
+        wine.press("Return", "Error")
+        status, _, err = s.finish(process)
+        self.assertEqual(status, 101, err)
+        self.assertRegex(err, r"Failed to setup app: .+")
+        record = s.read_record(log)
+        if loader:
+            asked = [l for l in record
+                     if l.get("call") == "GetAvailableCoreWebView2BrowserVersionString"]
+            self.assertEqual(len(asked), 1)
+            self.assertFalse(asked[0]["installed"])
+        # Nothing was created without a runtime.
+        self.assertEqual([l for l in record if "Environment" in l.get("call", "")], [])
 
 
 if __name__ == "__main__":
