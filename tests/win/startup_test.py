@@ -19,11 +19,7 @@ NO_THREAD_PROBE = os.environ.get("NO_THREAD_PROBE_EXE", "")
 class StartupTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.wine = WineSession().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.wine.__exit__(None, None, None)
+        cls.wine = cls.enterClassContext(WineSession())
 
     def test_context_thread_is_named_with_an_eight_mebibyte_stack(self):
         status, out, err = self.wine.wine(PROBE, "thread")

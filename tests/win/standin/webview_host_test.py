@@ -120,16 +120,8 @@ def scenario():
 class WebviewHostTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.wine = s.WineSession().__enter__()
-        try:
-            cls.session = s.run(cls.wine, scenario())
-        except BaseException:
-            cls.wine.__exit__(None, None, None)
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.wine.__exit__(None, None, None)
+        cls.wine = cls.enterClassContext(s.WineSession())
+        cls.session = s.run(cls.wine, scenario())
 
     def navigate_index(self):
         return self.session.index(lambda line: line.get("call") == "ICoreWebView2.Navigate")
