@@ -9,10 +9,13 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 std::string utf8(const std::wstring& text) {
     if (text.empty()) {
@@ -24,38 +27,6 @@ std::string utf8(const std::wstring& text) {
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
                         nullptr, nullptr);
     return out;
-}
-
-std::string json_string(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    out += escaped;
-                } else {
-                    out.push_back(static_cast<char>(c));
-                }
-        }
-    }
-    return out + "\"";
 }
 
 std::wstring window_text(HWND window) {
@@ -73,32 +44,30 @@ std::wstring class_of(HWND window) {
     return name;
 }
 
-std::string describe(HWND window) {
+Json describe(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
     const auto style = static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE));
     // A static control showing an icon holds it as its image.
     const bool has_icon =
         (style & SS_TYPEMASK) == SS_ICON && SendMessageW(window, STM_GETIMAGE, IMAGE_ICON, 0) != 0;
-    return "{\"class\":" + json_string(utf8(class_of(window))) +
-           ",\"text\":" + json_string(utf8(window_text(window))) +
-           ",\"visible\":" + (IsWindowVisible(window) ? "true" : "false") +
-           ",\"icon\":" + (has_icon ? "true" : "false") + ",\"rect\":[" +
-           std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
-           std::to_string(rect.right) + "," + std::to_string(rect.bottom) + "]}";
+    return Json{{"class", utf8(class_of(window))},
+                {"text", utf8(window_text(window))},
+                {"visible", IsWindowVisible(window) != FALSE},
+                {"icon", has_icon},
+                {"rect", {rect.left, rect.top, rect.right, rect.bottom}}};
 }
 
 // What a top-level window shows of its frame: styles, menu and client area.
 // (Its icons cannot be asked for from another process under Wine: WM_GETICON
 // answers nothing there, so tests look at the icon the caption draws.)
-std::string describe_frame(HWND window) {
+Json describe_frame(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     const auto style = static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE));
-    return "{\"style\":" + std::to_string(style) +
-           ",\"menu\":" + (GetMenu(window) != nullptr ? "true" : "false") + ",\"client\":[" +
-           std::to_string(client.right - client.left) + "," +
-           std::to_string(client.bottom - client.top) + "]}";
+    return Json{{"style", style},
+                {"menu", GetMenu(window) != nullptr},
+                {"client", {client.right - client.left, client.bottom - client.top}}};
 }
 
 BOOL CALLBACK collect(HWND window, LPARAM list) {
@@ -131,21 +100,22 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<HWND> toplevel;
     EnumWindows(collect, reinterpret_cast<LPARAM>(&toplevel));
 
-    std::string out = "{\"found\":true,\"window\":" + describe(found) +
-                      ",\"frame\":" + describe_frame(found) + ",\"controls\":[";
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        out += (i ? "," : "") + describe(children[i]);
+    Json controls = Json::array();
+    for (HWND child : children) {
+        controls.push_back(describe(child));
     }
-    out += "],\"others\":[";
-    bool first = true;
+    Json others = Json::array();
     for (HWND window : toplevel) {
-        if (window == found || !IsWindowVisible(window)) {
-            continue;
+        if (window != found && IsWindowVisible(window)) {
+            others.push_back(describe(window));
         }
-        out += (first ? "" : ",") + describe(window);
-        first = false;
     }
-    out += "]}\n";
+    const Json seen{{"found", true},
+                    {"window", describe(found)},
+                    {"frame", describe_frame(found)},
+                    {"controls", controls},
+                    {"others", others}};
+    const auto out = seen.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
     std::fputs(out.c_str(), stdout);
     return 0;
 }
