@@ -8,6 +8,7 @@
 //   startup_probe.exe profile-folder  prints the web view's profile folder
 //   startup_probe.exe package-kind    prints the kind its marker names
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,7 @@
 namespace {
 
 using frelt::platform::narrow;
+using Json = nlohmann::ordered_json;
 
 struct ThreadFacts {
     std::string name;
@@ -57,15 +59,8 @@ frelt::Context failing_builder() {
     throw std::runtime_error("no memory for the window list");
 }
 
-std::string json_string(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-        }
-        out.push_back(c);
-    }
-    return out + "\"";
+void print(const Json& facts) {
+    std::printf("%s\n", facts.dump().c_str());
 }
 
 }  // namespace
@@ -74,10 +69,9 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring mode = argc > 1 ? argv[1] : L"";
     if (mode == L"thread") {
         frelt::build_context_on_thread(recording_builder);
-        std::printf("{\"name\":%s,\"stack_reserved\":%llu,\"own_thread\":%s}\n",
-                    json_string(facts().name).c_str(),
-                    static_cast<unsigned long long>(facts().stack_high - facts().stack_low),
-                    facts().thread_id != GetCurrentThreadId() ? "true" : "false");
+        print(Json{{"name", facts().name},
+                   {"stack_reserved", facts().stack_high - facts().stack_low},
+                   {"own_thread", facts().thread_id != GetCurrentThreadId()}});
         return 0;
     }
     if (mode == L"builder-fails") {
@@ -93,9 +87,8 @@ int wmain(int argc, wchar_t** argv) {
         auto folder = frelt::win32::webview_profile_folder(window, "com.quorvane.vorle");
         window.data_directory = "D:\\own profile";
         auto own = frelt::win32::webview_profile_folder(window, "com.quorvane.vorle");
-        std::printf("{\"default\":%s,\"own\":%s}\n",
-                    json_string(folder ? narrow(folder->wstring()) : "").c_str(),
-                    json_string(own ? narrow(own->wstring()) : "").c_str());
+        print(Json{{"default", folder ? narrow(folder->wstring()) : ""},
+                   {"own", own ? narrow(own->wstring()) : ""}});
         return 0;
     }
     if (mode == L"package-kind") {
