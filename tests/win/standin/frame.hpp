@@ -82,11 +82,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE add_WebMessageReceived(
         ICoreWebView2FrameWebMessageReceivedEventHandler* handler, Token* token) override {
-        record(Json{{"call", "Frame.add_WebMessageReceived"}});
-        m_handlers.push_back(
-            ComPtr<ICoreWebView2FrameWebMessageReceivedEventHandler>::retain(handler));
-        token->value = static_cast<__int64>(m_handlers.size());
-        return S_OK;
+        return add_handler("Frame.add_WebMessageReceived", m_handlers, handler, token);
     }
     HRESULT STDMETHODCALLTYPE remove_WebMessageReceived(Token) override {
         record(Json{{"call", "Frame.remove_WebMessageReceived"}});

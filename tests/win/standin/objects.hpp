@@ -20,6 +20,17 @@ using frelt::win32::ComPtr;
 // A call the stand-in has no answer for; recorded, so a test sees it.
 HRESULT unimplemented(const char* method);
 
+// An event handler the host registers: recorded and kept, its token its
+// place in the list.
+template <class Handler>
+HRESULT add_handler(const char* call, std::vector<ComPtr<Handler>>& handlers, Handler* handler,
+                    EventRegistrationToken* token) {
+    record(Json{{"call", call}});
+    handlers.push_back(ComPtr<Handler>::retain(handler));
+    token->value = static_cast<__int64>(handlers.size());
+    return S_OK;
+}
+
 class Settings final
     : public ComObject<ICoreWebView2Settings6, ICoreWebView2Settings5, ICoreWebView2Settings4,
                        ICoreWebView2Settings3, ICoreWebView2Settings2, ICoreWebView2Settings> {

@@ -107,10 +107,7 @@ void WebView::navigated() {
 }
 
 HRESULT WebView::add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler, Token* token) {
-    record(Json{{"call", "ICoreWebView2.add_ProcessFailed"}});
-    m_failure_handlers.push_back(ComPtr<ICoreWebView2ProcessFailedEventHandler>::retain(handler));
-    token->value = static_cast<__int64>(m_failure_handlers.size());
-    return S_OK;
+    return add_handler("ICoreWebView2.add_ProcessFailed", m_failure_handlers, handler, token);
 }
 HRESULT WebView::remove_ProcessFailed(Token) {
     record(Json{{"call", "ICoreWebView2.remove_ProcessFailed"}});
@@ -119,11 +116,8 @@ HRESULT WebView::remove_ProcessFailed(Token) {
 
 HRESULT WebView::add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
                                         Token* token) {
-    record(Json{{"call", "ICoreWebView2.add_NavigationStarting"}});
-    m_navigation_handlers.push_back(
-        ComPtr<ICoreWebView2NavigationStartingEventHandler>::retain(handler));
-    token->value = static_cast<__int64>(m_navigation_handlers.size());
-    return S_OK;
+    return add_handler("ICoreWebView2.add_NavigationStarting", m_navigation_handlers, handler,
+                       token);
 }
 HRESULT WebView::remove_NavigationStarting(Token) {
     record(Json{{"call", "ICoreWebView2.remove_NavigationStarting"}});
@@ -131,10 +125,7 @@ HRESULT WebView::remove_NavigationStarting(Token) {
 }
 HRESULT WebView::add_ContentLoading(ICoreWebView2ContentLoadingEventHandler* handler,
                                     Token* token) {
-    record(Json{{"call", "ICoreWebView2.add_ContentLoading"}});
-    m_loading_handlers.push_back(ComPtr<ICoreWebView2ContentLoadingEventHandler>::retain(handler));
-    token->value = static_cast<__int64>(m_loading_handlers.size());
-    return S_OK;
+    return add_handler("ICoreWebView2.add_ContentLoading", m_loading_handlers, handler, token);
 }
 HRESULT WebView::remove_ContentLoading(Token) {
     record(Json{{"call", "ICoreWebView2.remove_ContentLoading"}});
@@ -189,11 +180,7 @@ HRESULT WebView::PostWebMessageAsString(LPCWSTR text) {
 }
 HRESULT WebView::add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* handler,
                                         Token* token) {
-    record(Json{{"call", "ICoreWebView2.add_WebMessageReceived"}});
-    m_message_handlers.push_back(
-        ComPtr<ICoreWebView2WebMessageReceivedEventHandler>::retain(handler));
-    token->value = static_cast<__int64>(m_message_handlers.size());
-    return S_OK;
+    return add_handler("ICoreWebView2.add_WebMessageReceived", m_message_handlers, handler, token);
 }
 HRESULT WebView::remove_WebMessageReceived(Token) {
     record(Json{{"call", "ICoreWebView2.remove_WebMessageReceived"}});
@@ -240,11 +227,8 @@ HRESULT WebView::get_ContainsFullScreenElement(BOOL*) {
 }
 HRESULT WebView::add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* handler,
                                           Token* token) {
-    record(Json{{"call", "ICoreWebView2.add_WebResourceRequested"}});
-    m_resource_handlers.push_back(
-        ComPtr<ICoreWebView2WebResourceRequestedEventHandler>::retain(handler));
-    token->value = static_cast<__int64>(m_resource_handlers.size());
-    return S_OK;
+    return add_handler("ICoreWebView2.add_WebResourceRequested", m_resource_handlers, handler,
+                       token);
 }
 HRESULT WebView::remove_WebResourceRequested(Token) {
     record(Json{{"call", "ICoreWebView2.remove_WebResourceRequested"}});
@@ -263,10 +247,7 @@ HRESULT WebView::RemoveWebResourceRequestedFilter(LPCWSTR uri, WebResourceContex
 }
 
 HRESULT WebView::add_FrameCreated(ICoreWebView2FrameCreatedEventHandler* handler, Token* token) {
-    record(Json{{"call", "ICoreWebView2_4.add_FrameCreated"}});
-    m_frame_handlers.push_back(ComPtr<ICoreWebView2FrameCreatedEventHandler>::retain(handler));
-    token->value = static_cast<__int64>(m_frame_handlers.size());
-    return S_OK;
+    return add_handler("ICoreWebView2_4.add_FrameCreated", m_frame_handlers, handler, token);
 }
 HRESULT WebView::remove_FrameCreated(Token) {
     record(Json{{"call", "ICoreWebView2_4.remove_FrameCreated"}});
