@@ -96,6 +96,16 @@ std::string_view kind_name(CspHashKind kind) {
     return kind == CspHashKind::script ? "frelt::CspHashKind::script" : "frelt::CspHashKind::style";
 }
 
+// The displacements of a perfect-hash layout, as the array `name`.
+void write_displacements(std::ostream& out, std::string_view name,
+                         const PerfectHashLayout& layout) {
+    out << "constexpr frelt::Displacement " << name << "[] = {\n";
+    for (const auto& d : layout.displacements) {
+        out << "    {" << d.d1 << "U, " << d.d2 << "U},\n";
+    }
+    out << "};\n\n";
+}
+
 void write_document_hashes(std::ostream& out, const PackedAssets& packed,
                            const PerfectHashLayout& layout) {
     for (std::size_t i = 0; i < packed.document_hashes.size(); ++i) {
@@ -110,11 +120,8 @@ void write_document_hashes(std::ostream& out, const PackedAssets& packed,
         out << "    {std::string_view(" << cpp_string_literal(packed.document_keys[key]) << ", "
             << packed.document_keys[key].size() << "), k_document_" << key << "},\n";
     }
-    out << "};\n\nconstexpr frelt::Displacement k_document_displacements[] = {\n";
-    for (const auto& d : layout.displacements) {
-        out << "    {" << d.d1 << "U, " << d.d2 << "U},\n";
-    }
     out << "};\n\n";
+    write_displacements(out, "k_document_displacements", layout);
 }
 
 void write_table(std::ostream& out, const PackedAssets& packed, const PerfectHashLayout& layout,
@@ -133,11 +140,8 @@ void write_table(std::ostream& out, const PackedAssets& packed, const PerfectHas
                 << packed.keys[key].size() << "), std::span<const std::uint8_t>(stream_" << stream
                 << ", " << packed.streams[stream].size() << ")},\n";
         }
-        out << "};\n\nconstexpr frelt::Displacement k_displacements[] = {\n";
-        for (const auto& d : layout.displacements) {
-            out << "    {" << d.d1 << "U, " << d.d2 << "U},\n";
-        }
         out << "};\n\n";
+        write_displacements(out, "k_displacements", layout);
     }
     if (!packed.script_hashes.empty()) {
         out << "constexpr frelt::CspHash k_script_hashes[] = {\n";
