@@ -1,8 +1,6 @@
 #include "code_writer.hpp"
 
-#include <array>
 #include <fstream>
-#include <iterator>
 
 namespace frelt::gen {
 
