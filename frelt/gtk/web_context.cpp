@@ -17,13 +17,13 @@ namespace {
 // missing or cannot create its namespaces (some containers forbid them), the
 // web process would not start at all; a trial run of the same kind of sandbox
 // tells the two cases apart before any web process is launched.
-// Runs on the trial's own thread: GLib's program search and spawning are
-// safe there, and nothing else is touched.
-bool sandbox_can_start(std::string& why) {
+// Empty when the sandbox can start, else why not. Runs on the trial's own
+// thread: GLib's program search and spawning are safe there, and nothing else
+// is touched.
+std::string why_sandbox_cannot_start() {
     auto bwrap = GCharPtr::adopt(g_find_program_in_path("bwrap"));
     if (!bwrap) {
-        why = "bubblewrap (bwrap) is not installed";
-        return false;
+        return "bubblewrap (bwrap) is not installed";
     }
     const char* argv[] = {bwrap.get(), "--unshare-all", "--die-with-parent", "--ro-bind", "/", "/",
                           "true",      nullptr};
@@ -35,18 +35,16 @@ bool sandbox_can_start(std::string& why) {
                      static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL), nullptr, nullptr,
                      nullptr, err_text.out(), &status, error.out()) != FALSE;
     if (!ran) {
-        why = "bubblewrap cannot be run: " + message_of(error);
-        return false;
+        return "bubblewrap cannot be run: " + message_of(error);
     }
     if (!g_spawn_check_wait_status(status, nullptr)) {
         std::string detail = err_text ? err_text.get() : "";
         while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) {
             detail.pop_back();
         }
-        why = "bubblewrap cannot create a sandbox" + (detail.empty() ? "" : ": " + detail);
-        return false;
+        return "bubblewrap cannot create a sandbox" + (detail.empty() ? "" : ": " + detail);
     }
-    return true;
+    return {};
 }
 
 // The web process and its sandbox make and bind folders below the user's base
@@ -87,10 +85,7 @@ Result<void> check_base_folders() {
 
 SandboxTrial SandboxTrial::start() {
     SandboxTrial trial;
-    trial.m_running = std::async(std::launch::async, [] {
-        std::string why;
-        return sandbox_can_start(why) ? std::string() : why;
-    });
+    trial.m_running = std::async(std::launch::async, &why_sandbox_cannot_start);
     return trial;
 }
 
