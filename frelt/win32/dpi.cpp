@@ -9,12 +9,7 @@ namespace {
 // still starts on systems without them (and there stays at 96 DPI).
 template <class Function>
 Function user32_function(const char* name) {
-    HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    if (user32 == nullptr) {
-        return nullptr;
-    }
-    return reinterpret_cast<Function>(  // NOLINT: GetProcAddress's contract
-        reinterpret_cast<void*>(GetProcAddress(user32, name)));
+    return platform::module_function<Function>(GetModuleHandleW(L"user32.dll"), name);
 }
 
 constexpr UINT k_default_dpi = USER_DEFAULT_SCREEN_DPI;

@@ -10,8 +10,7 @@ double monitor_scale(HMONITOR monitor) {
     if (shcore == nullptr) {
         return 1.0;
     }
-    auto get = reinterpret_cast<GetDpi>(  // NOLINT: GetProcAddress's contract
-        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    auto get = platform::module_function<GetDpi>(shcore, "GetDpiForMonitor");
     UINT x = USER_DEFAULT_SCREEN_DPI;
     UINT y = USER_DEFAULT_SCREEN_DPI;
     double scale = 1.0;

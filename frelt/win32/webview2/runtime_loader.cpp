@@ -8,15 +8,6 @@
 
 namespace frelt::win32::webview2 {
 
-namespace {
-
-template <class Function>
-Function entry(HMODULE module, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-}  // namespace
-
 Result<RuntimeLoader> RuntimeLoader::load() {
     auto folder = executable_folder();
     if (!folder) {
@@ -32,10 +23,10 @@ Result<RuntimeLoader> RuntimeLoader::load() {
         return Error{"the web view loader " + platform::narrow(file.wstring()) +
                      " could not be loaded: " + platform::describe_system_error(GetLastError())};
     }
-    loader.m_create_environment =
-        entry<CreateEnvironmentWithOptions>(loader.m_module.get(), k_create_environment_entry);
-    loader.m_browser_version =
-        entry<GetAvailableBrowserVersionString>(loader.m_module.get(), k_browser_version_entry);
+    loader.m_create_environment = platform::module_function<CreateEnvironmentWithOptions>(
+        loader.m_module.get(), k_create_environment_entry);
+    loader.m_browser_version = platform::module_function<GetAvailableBrowserVersionString>(
+        loader.m_module.get(), k_browser_version_entry);
     if (loader.m_create_environment == nullptr || loader.m_browser_version == nullptr) {
         return Error{"the web view loader lacks its entry points"};
     }

@@ -43,14 +43,8 @@ std::string describe_system_error(DWORD code) {
 
 void set_thread_description(HANDLE thread, const wchar_t* name) {
     using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PCWSTR);
-    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-    if (kernel == nullptr) {
-        return;
-    }
-    // Looked up by name so the executable still starts where it is missing.
-    auto set = reinterpret_cast<SetThreadDescriptionFn>(  // NOLINT: GetProcAddress's contract
-        reinterpret_cast<void*>(GetProcAddress(kernel, "SetThreadDescription")));
-    if (set != nullptr) {
+    if (auto set = module_function<SetThreadDescriptionFn>(GetModuleHandleW(L"kernel32.dll"),
+                                                           "SetThreadDescription")) {
         set(thread, name);
     }
 }

@@ -31,6 +31,17 @@ std::string narrow(std::wstring_view text);
 // The system's own text for an error code from GetLastError(), with the code.
 std::string describe_system_error(DWORD code);
 
+// An entry point of a loaded library, looked up by name so the executable
+// still starts where it is missing: nothing without the library or the entry.
+template <class Function>
+Function module_function(HMODULE module, const char* name) {
+    if (module == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<Function>(  // NOLINT: GetProcAddress's contract
+        reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 // Names a thread where the system can (Windows 10 1607 and later).
 void set_thread_description(HANDLE thread, const wchar_t* name);
 
