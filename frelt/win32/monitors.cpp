@@ -6,19 +6,14 @@ namespace {
 double monitor_scale(HMONITOR monitor) {
     // shcore came with Windows 8.1: looked up, not linked, and 96 DPI without it.
     using GetDpi = HRESULT(WINAPI*)(HMONITOR, MONITOR_DPI_TYPE, UINT*, UINT*);
-    HMODULE shcore = LoadLibraryW(L"shcore.dll");
-    if (shcore == nullptr) {
-        return 1.0;
-    }
-    auto get = platform::module_function<GetDpi>(shcore, "GetDpiForMonitor");
+    const auto shcore = ModuleHandle::adopt(LoadLibraryW(L"shcore.dll"));
+    auto get = platform::module_function<GetDpi>(shcore.get(), "GetDpiForMonitor");
     UINT x = USER_DEFAULT_SCREEN_DPI;
     UINT y = USER_DEFAULT_SCREEN_DPI;
-    double scale = 1.0;
-    if (get != nullptr && SUCCEEDED(get(monitor, MDT_EFFECTIVE_DPI, &x, &y))) {
-        scale = static_cast<double>(x) / USER_DEFAULT_SCREEN_DPI;
+    if (get == nullptr || FAILED(get(monitor, MDT_EFFECTIVE_DPI, &x, &y))) {
+        return 1.0;
     }
-    FreeLibrary(shcore);
-    return scale;
+    return static_cast<double>(x) / USER_DEFAULT_SCREEN_DPI;
 }
 
 BOOL CALLBACK collect(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/, LPARAM data) {

@@ -38,6 +38,13 @@ struct GdiTraits {
 };
 using BitmapHandle = Handle<GdiTraits<HBITMAP>>;
 
+// A library this program loaded itself, freed once.
+struct ModuleTraits {
+    using Value = HMODULE;
+    static void release(HMODULE value) { FreeLibrary(value); }
+};
+using ModuleHandle = Handle<ModuleTraits>;
+
 // A COM interface pointer: one reference, released once.
 template <class T>
 struct ComTraits {

@@ -2,17 +2,11 @@
 
 #include <string>
 
-#include "../../core/handle.hpp"
 #include "../../core/result.hpp"
+#include "../win32_handles.hpp"
 #include "loader.hpp"
 
 namespace frelt::win32::webview2 {
-
-struct ModuleTraits {
-    using Value = HMODULE;
-    static void release(HMODULE value) { FreeLibrary(value); }
-};
-using ModuleHandle = Handle<ModuleTraits>;
 
 // The runtime's loader library, taken from the executable's own folder and
 // nowhere else, with its two entry points.
