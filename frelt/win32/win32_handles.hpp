@@ -6,6 +6,7 @@
 #include "../core/platform/windows/windows_api.hpp"
 #include <commctrl.h>
 #include <objbase.h>
+#include <ole2.h>
 #include <shellapi.h>
 #include <shellscalingapi.h>
 #include <shlobj.h>
@@ -44,6 +45,20 @@ struct ModuleTraits {
     static void release(HMODULE value) { FreeLibrary(value); }
 };
 using ModuleHandle = Handle<ModuleTraits>;
+
+// This thread's successful CoInitializeEx or OleInitialize (true), undone
+// once; a failed one (false) has nothing to undo.
+struct ComApartmentTraits {
+    using Value = bool;
+    static void release(bool /*initialized*/) { CoUninitialize(); }
+};
+using ComApartment = Handle<ComApartmentTraits>;
+
+struct OleSessionTraits {
+    using Value = bool;
+    static void release(bool /*initialized*/) { OleUninitialize(); }
+};
+using OleSession = Handle<OleSessionTraits>;
 
 // A COM interface pointer: one reference, released once.
 template <class T>

@@ -18,23 +18,6 @@ namespace {
 // Posted to the main thread before the loop starts: its first message.
 constexpr UINT k_ready_message = WM_APP + 1;
 
-// COM on the main thread, single-threaded apartment as web views and shell
-// dialogs require; undone when the loop is over.
-class ComApartment {
-public:
-    ComApartment() : m_ok(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComApartment() {
-        if (m_ok) {
-            CoUninitialize();
-        }
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    bool m_ok;
-};
-
 std::optional<std::filesystem::path> temp_folder() {
     std::array<wchar_t, MAX_PATH + 1> buffer{};
     DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
@@ -54,7 +37,10 @@ Win32Runtime::~Win32Runtime() {
 
 Result<int> Win32Runtime::run(Host& host) {
     m_host = &host;
-    ComApartment com;
+    // COM on the main thread, single-threaded apartment as web views and shell
+    // dialogs require; undone when the loop is over.
+    const auto com =
+        ComApartment::adopt(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     enable_per_monitor_dpi();
     PostThreadMessageW(GetCurrentThreadId(), k_ready_message, 0, 0);
     MSG message{};

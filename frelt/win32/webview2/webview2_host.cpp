@@ -15,18 +15,6 @@ namespace {
 using webview2::EnvironmentCache;
 using webview2::RuntimeLoader;
 
-struct OleSession {
-    bool started = SUCCEEDED(OleInitialize(nullptr));
-    OleSession() = default;
-    OleSession(const OleSession&) = delete;
-    OleSession& operator=(const OleSession&) = delete;
-    ~OleSession() {
-        if (started) {
-            OleUninitialize();
-        }
-    }
-};
-
 // The runtime found through its loader. Members go in reverse order: the
 // environments before the loader library that made them, OLE last.
 class Webview2Host final : public WebViewHost {
@@ -51,7 +39,7 @@ public:
 private:
     // The runtime wants a single-threaded apartment on this thread, and the
     // shell's drop handling needs OLE.
-    OleSession m_ole;
+    OleSession m_ole = OleSession::adopt(SUCCEEDED(OleInitialize(nullptr)));
     RuntimeLoader m_loader;
     EnvironmentCache m_environments;
 };
