@@ -92,7 +92,7 @@ LRESULT CALLBACK MainWindow::window_procedure(HWND window, UINT message, WPARAM 
 }
 
 LRESULT MainWindow::handle(UINT message, WPARAM w, LPARAM l) {
-    HWND window = m_window ? m_window.get() : nullptr;
+    HWND window = hwnd();
     switch (message) {
         case WM_SIZE:
             if (m_webview) {

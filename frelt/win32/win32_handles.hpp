@@ -17,8 +17,6 @@
 
 namespace frelt::win32 {
 
-using platform::KernelHandle;
-
 struct WindowTraits {
     using Value = HWND;
     static void release(HWND value) { DestroyWindow(value); }

@@ -129,7 +129,6 @@ Result<void> Win32Runtime::create_window(const WindowConfig& config, std::string
         // A runtime that is there but cannot make the web view is no missing
         // runtime: no dialog, and no window left behind.
         window.reset();
-        m_windows.release_closed();
         return Error{"the WebView2 Runtime cannot create a web view: " + webview.error().message};
     }
     window->attach(std::move(webview.value()));
