@@ -5,16 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "../url/url_origin.hpp"
+
 namespace frelt {
 namespace {
-
-bool is_alpha(char ch) {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-}
-
-bool is_digit(char ch) {
-    return ch >= '0' && ch <= '9';
-}
 
 // The byte offset of the first control character, or npos. C1 controls are
 // U+0080 to U+009F, encoded in UTF-8 as 0xC2 0x80 to 0xC2 0x9F.
@@ -34,35 +28,11 @@ std::size_t first_control(std::string_view text) {
     return std::string_view::npos;
 }
 
-// scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ), then ":". Returns the
-// scheme's length, or 0 when the text does not start with one.
-std::size_t scheme_length(std::string_view url) {
-    if (url.empty() || !is_alpha(url[0])) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < url.size(); ++i) {
-        char ch = url[i];
-        if (ch == ':') {
-            return i;
-        }
-        if (!is_alpha(ch) && !is_digit(ch) && ch != '+' && ch != '-' && ch != '.') {
-            return 0;
-        }
-    }
-    return 0;
-}
-
 // Schemes whose addresses always name a host ("http:///x" names none).
+// `scheme` is in lower case.
 bool needs_host(std::string_view scheme) {
     constexpr std::array<std::string_view, 5> k_schemes{"http", "https", "ws", "wss", "ftp"};
-    for (auto known : k_schemes) {
-        if (scheme.size() == known.size() &&
-            std::equal(scheme.begin(), scheme.end(), known.begin(),
-                       [](char a, char b) { return (a | 0x20) == b; })) {
-            return true;
-        }
-    }
-    return false;
+    return std::find(k_schemes.begin(), k_schemes.end(), scheme) != k_schemes.end();
 }
 
 // The host of "//[userinfo@]host[:port]..." after the scheme's colon. As URL
@@ -96,12 +66,12 @@ Result<void> check_launch_url(std::string_view url) {
         return Error{"the address holds a control character (" + std::string(code.data()) +
                      " at byte " + std::to_string(at) + ") and is not opened"};
     }
-    auto scheme = scheme_length(url);
-    if (scheme == 0 || scheme + 1 == url.size()) {
+    auto scheme = url_scheme(url);
+    if (!scheme || scheme->size() + 1 == url.size()) {
         return not_absolute(url);
     }
-    auto rest = url.substr(scheme + 1);
-    if (needs_host(url.substr(0, scheme)) && authority_host(rest).empty()) {
+    auto rest = url.substr(scheme->size() + 1);
+    if (needs_host(*scheme) && authority_host(rest).empty()) {
         return not_absolute(url);
     }
     return {};
