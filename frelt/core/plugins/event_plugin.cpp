@@ -14,12 +14,12 @@ namespace frelt {
 namespace {
 
 Result<std::string_view> event_name(CommandContext& c) {
-    auto event = c.args.string("event");
-    if (event && event->empty()) {
+    FRELT_TRY(auto event, c.args.string("event"));
+    if (event.empty()) {
         return Error{"invalid args `event` for command `" + std::string(c.command) +
                      "`: an event name cannot be empty"};
     }
-    if (event && event->size() > k_max_event_name_bytes) {
+    if (event.size() > k_max_event_name_bytes) {
         return Error{"invalid args `event` for command `" + std::string(c.command) +
                      "`: an event name is at most " + std::to_string(k_max_event_name_bytes) +
                      " bytes long"};
