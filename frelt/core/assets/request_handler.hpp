@@ -30,15 +30,15 @@ struct AssetRequestOptions {
     const Logger* log = nullptr;
 };
 
+// What the configuration asks of every answer. The options borrow from
+// `security`, which must outlive them.
+AssetRequestOptions asset_request_options(const SecurityConfig& security);
+
 // Answers one request of the web view to the app-local origin `origin`
 // (e.g. "http://main.localhost") from the asset table. `url` is the request's
 // full address; its method, headers (a Range header too) and body do not
 // matter, and every file is answered in full with status 200. Never fails and
 // never throws: every problem becomes a 500 response with a text/plain body.
-// What the configuration asks of every answer. The options borrow from
-// `security`, which must outlive them.
-AssetRequestOptions asset_request_options(const SecurityConfig& security);
-
 HttpResponse handle_asset_request(const AssetTable& table, std::string_view origin,
                                   std::string_view url,
                                   const AssetRequestOptions& options = {}) noexcept;
