@@ -18,21 +18,26 @@ CASES = [
 
 class ScalingTest(unittest.TestCase):
     def test_client_area_in_logical_pixels(self):
-        for dpi, size in CASES:
-            with self.subTest(dpi=dpi), s.WineSession() as wine:
-                s.set_dpi(wine, dpi)
-                run = s.run(wine, [{"step": "pump", "turns": 3}, {"step": "close"}])
-                self.assertEqual(run.status, 0, run.err)
-                bounds = run.calls("Controller.put_Bounds")
-                self.assertTrue(bounds, "the host never placed the web view")
-                last = bounds[-1]
-                self.assertEqual(last["dpi"], dpi)
-                self.assertEqual(last["client"], size)
-                self.assertEqual(last["bounds"], [0, 0] + size)
-                # The bounds at the first navigation already fill the window.
-                navigate = run.index(lambda l: l.get("call") == "ICoreWebView2.Navigate")
-                placed = [b for b in bounds if run.lines.index(b) < navigate]
-                self.assertEqual(placed[-1]["bounds"], [0, 0] + size)
+        # One prefix: each start of the program reads the scaling afresh.
+        with s.WineSession() as wine:
+            for dpi, size in CASES:
+                with self.subTest(dpi=dpi):
+                    self.check(wine, dpi, size)
+
+    def check(self, wine, dpi, size):
+        s.set_dpi(wine, dpi)
+        run = s.run(wine, [{"step": "pump", "turns": 3}, {"step": "close"}])
+        self.assertEqual(run.status, 0, run.err)
+        bounds = run.calls("Controller.put_Bounds")
+        self.assertTrue(bounds, "the host never placed the web view")
+        last = bounds[-1]
+        self.assertEqual(last["dpi"], dpi)
+        self.assertEqual(last["client"], size)
+        self.assertEqual(last["bounds"], [0, 0] + size)
+        # The bounds at the first navigation already fill the window.
+        navigate = run.index(lambda l: l.get("call") == "ICoreWebView2.Navigate")
+        placed = [b for b in bounds if run.lines.index(b) < navigate]
+        self.assertEqual(placed[-1]["bounds"], [0, 0] + size)
 
 
 if __name__ == "__main__":
