@@ -168,7 +168,7 @@ TEST(AppRules, LocalFilesAreNeverNavigatedTo) {
 // A drag reaches the page as the shell's four events, in the window it is over.
 TEST(AppRules, DragStepsBecomeShellEvents) {
     bridge_test::TestApp app;
-    auto& main = *static_cast<bridge_test::FakeWindow*>(app.runtime.windows()[0]);
+    auto& main = app.runtime.main_window();
     std::map<std::string, Json> ids;
     for (const char* event :
          {"frelt://drag-enter", "frelt://drag-over", "frelt://drag-drop", "frelt://drag-leave"}) {

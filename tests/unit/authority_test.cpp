@@ -16,6 +16,7 @@
 
 namespace {
 
+using bridge_test::full_name;
 using bridge_test::main_page;
 using bridge_test::TestApp;
 using frelt::AccessVerdict;
@@ -25,10 +26,6 @@ using frelt::Json;
 const frelt::Authority& generated() {
     static const frelt::Authority authority = app_generated::authority();
     return authority;
-}
-
-std::string full_name(std::string_view plugin, std::string_view command) {
-    return "plugin:" + std::string(plugin) + "|" + std::string(command);
 }
 
 // The capability grants the default sets of "core" and "opener": the commands

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
         m_windows.push_back(std::make_unique<FakeWindow>(std::move(label)));
         return *m_windows.back();
     }
+    // The window every runtime starts with, labelled "main".
+    FakeWindow& main_window() { return *m_windows.front(); }
 
     frelt::Result<int> run(frelt::Host&) override { return 0; }
     void exit(int) override {}
@@ -135,6 +138,11 @@ struct Answers {
                    : std::string();
     }
 };
+
+// A plug-in command's name as a page calls it.
+inline std::string full_name(std::string_view plugin, std::string_view command) {
+    return "plugin:" + std::string(plugin) + "|" + std::string(command);
+}
 
 inline frelt::CallSource main_page() {
     return {"http://main.localhost/", "main", "main"};

@@ -179,8 +179,7 @@ TEST(Wire, NestingIsBoundedWhereMessagesEnter) {
                            "}}";
             auto answers = app.send(message);
             ASSERT_EQ(answers.answers.size(), 1U) << command.cmd << " " << depth;
-            auto& scripts =
-                static_cast<bridge_test::FakeWindow*>(app.runtime.windows()[0])->scripts;
+            auto& scripts = app.runtime.main_window().scripts;
             if (depth <= limit) {
                 EXPECT_TRUE(answers.replied()) << command.cmd << " " << depth << answers.error();
                 ASSERT_EQ(scripts.size(), command.delivers ? 1U : 0U) << command.cmd;

@@ -145,7 +145,7 @@ TEST(WindowPlugin, QueriesTheCallersWindowOrANamedOne) {
     EXPECT_EQ(app.call("plugin:window|primary_monitor", Json::object()).reply()["name"], "left");
 
     // The title bar's toggle only changes a window that may be maximized.
-    auto& main = *static_cast<bridge_test::FakeWindow*>(app.runtime.windows()[0]);
+    auto& main = app.runtime.main_window();
     EXPECT_EQ(app.call("plugin:window|internal_toggle_maximize", Json::object()).reply(), Json());
     EXPECT_TRUE(main.current.maximized);
     main.current.maximizable = false;
@@ -367,7 +367,7 @@ TEST(Limits, ResourcesAndListenersPerWebview) {
     EXPECT_TRUE(app.call("plugin:event|listen", Json{{"event", "f"}, {"handler", 1}}).replied());
     // However many listen, one emit hands the payload to the page once.
     const std::string large(1 << 20, 'x');
-    auto& main = *static_cast<bridge_test::FakeWindow*>(app.runtime.windows()[0]);
+    auto& main = app.runtime.main_window();
     main.scripts.clear();
     ASSERT_TRUE(app.call("plugin:event|emit", Json{{"event", "e"}, {"payload", large}}).replied());
     ASSERT_EQ(main.scripts.size(), 1U);
@@ -391,7 +391,7 @@ TEST(Limits, ResourcesAndListenersPerWebview) {
 TEST(EventBus, ListenersGetEventsInTheirOwnWebview) {
     TestApp app;
     auto& other = app.runtime.add_window("other");
-    auto& main = *static_cast<bridge_test::FakeWindow*>(app.runtime.windows()[0]);
+    auto& main = app.runtime.main_window();
     frelt::CallSource other_page{"http://main.localhost/", "other", "other"};
     // "other" is outside the capability, so its listener is made on the bus directly.
     auto main_id = app.call("plugin:event|listen", Json{{"event", "ping"}, {"handler", 7}}).reply();

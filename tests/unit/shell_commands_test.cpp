@@ -14,12 +14,9 @@
 
 namespace {
 
+using bridge_test::full_name;
 using bridge_test::TestApp;
 using frelt::Json;
-
-std::string full_name(std::string_view plugin, std::string_view command) {
-    return "plugin:" + std::string(plugin) + "|" + std::string(command);
-}
 
 // An authority that admits every listed command from the main window's page,
 // so that what answers is the plug-in, not the access check.
