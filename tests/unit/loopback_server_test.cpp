@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "fd_handle.hpp"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -28,12 +30,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view k_page = "<!DOCTYPE html><p>the page</p>";
 
-// A client socket, closed with its owner.
+// A client socket, connected or holding nothing.
 class Client {
 public:
     explicit Client(std::uint16_t port) {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        if (m_fd < 0) {
+        auto fd = fd_test::Fd::adopt(socket(AF_INET, SOCK_STREAM, 0));
+        if (!fd) {
             return;
         }
         sockaddr_in address{};
@@ -42,48 +44,40 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         // A listener that stopped accepting leaves connects hanging: wait a
         // second at most.
-        const int flags = fcntl(m_fd, F_GETFL);
-        fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
+        const int flags = fcntl(fd.get(), F_GETFL);
+        fcntl(fd.get(), F_SETFL, flags | O_NONBLOCK);
         int error = 0;
-        if (connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            pollfd entry{m_fd, POLLOUT, 0};
+        if (connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            pollfd entry{fd.get(), POLLOUT, 0};
             socklen_t length = sizeof error;
             if (errno != EINPROGRESS || poll(&entry, 1, 1000) != 1 ||
-                getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+                getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
                 error = -1;
             }
         }
-        fcntl(m_fd, F_SETFL, flags);
-        if (error != 0) {
-            close(std::exchange(m_fd, -1));
-        }
-    }
-    Client(Client&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-    ~Client() {
-        if (m_fd >= 0) {
-            close(m_fd);
+        fcntl(fd.get(), F_SETFL, flags);
+        if (error == 0) {
+            m_fd = std::move(fd);
         }
     }
 
-    bool connected() const { return m_fd >= 0; }
+    bool connected() const { return static_cast<bool>(m_fd); }
     void send_text(std::string_view text) const {
-        (void)::send(m_fd, text.data(), text.size(), MSG_NOSIGNAL);
+        (void)::send(m_fd.get(), text.data(), text.size(), MSG_NOSIGNAL);
     }
     // Everything the server sends until it closes, or what came before the deadline.
     std::string read_all(std::chrono::milliseconds within, bool* closed = nullptr) const {
         std::string received;
         const auto deadline = Clock::now() + within;
         while (Clock::now() < deadline) {
-            pollfd entry{m_fd, POLLIN, 0};
+            pollfd entry{m_fd.get(), POLLIN, 0};
             auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (poll(&entry, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) {
                 break;
             }
             char buffer[4096];
-            const auto got = recv(m_fd, buffer, sizeof buffer, 0);
+            const auto got = recv(m_fd.get(), buffer, sizeof buffer, 0);
             if (got <= 0) {
                 if (closed != nullptr) {
                     *closed = true;
@@ -96,7 +90,7 @@ public:
     }
 
 private:
-    int m_fd = -1;
+    fd_test::Fd m_fd;
 };
 
 int status_of(std::string_view response) {

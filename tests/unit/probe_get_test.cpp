@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets_fixture.hpp"
+#include "fd_handle.hpp"
 #include "frelt/core/base64.hpp"
 #include "frelt/core/json.hpp"
 
@@ -18,27 +19,8 @@ extern char** environ;
 
 namespace {
 
+using fd_test::Fd;
 using frelt::Json;
-
-// A pipe end that closes itself.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    ~Fd() { reset(); }
-    int get() const { return m_fd; }
-    void reset() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
 
 struct ProbeRun {
     std::vector<std::string> lines;
@@ -52,8 +34,10 @@ ProbeRun run_probe(const std::string& input) {
     std::array<int, 2> from_child{};
     EXPECT_EQ(::pipe2(to_child.data(), O_CLOEXEC), 0);
     EXPECT_EQ(::pipe2(from_child.data(), O_CLOEXEC), 0);
-    Fd child_in(to_child[0]), write_end(to_child[1]);
-    Fd read_end(from_child[0]), child_out(from_child[1]);
+    auto child_in = Fd::adopt(to_child[0]);
+    auto write_end = Fd::adopt(to_child[1]);
+    auto read_end = Fd::adopt(from_child[0]);
+    auto child_out = Fd::adopt(from_child[1]);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
