@@ -3,6 +3,8 @@ view's processes and their sandbox helpers included), read from /proc."""
 
 import os
 
+import desktop  # tests/e2e, on the path of every benchmark that imports this
+
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -15,19 +17,7 @@ def _stat_fields(pid):
 
 def tree(pid):
     """pid and all its descendants alive now."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            parent = int(_stat_fields(entry)[1])
-        except (OSError, IndexError, ValueError):
-            continue
-        children.setdefault(parent, []).append(int(entry))
-    found = [pid]
-    for each in found:
-        found.extend(children.get(each, []))
-    return found
+    return [pid] + desktop.descendants(pid)
 
 
 def cpu_seconds(pids):

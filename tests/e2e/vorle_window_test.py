@@ -33,25 +33,6 @@ def grey_rows(width, height, data):
     return rows
 
 
-def descendants(pid):
-    """Every process below pid, the sandbox's included."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    fields = f.read().rsplit(")", 1)[1].split()
-            except OSError:
-                continue
-            children.setdefault(int(fields[1]), []).append(int(entry))
-    found, todo = [], [pid]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            found.append(child)
-            todo.append(child)
-    return found
-
-
 def web_processes(pid):
     def name(process):
         try:
@@ -59,7 +40,7 @@ def web_processes(pid):
                 return f.read().strip()
         except OSError:
             return ""
-    return [p for p in descendants(pid) if name(p).startswith("WebKitWebProces")]
+    return [p for p in desktop.descendants(pid) if name(p).startswith("WebKitWebProces")]
 
 
 def listening_ports(pid):
