@@ -87,7 +87,7 @@ class VorleRun:
             if test():
                 return
             time.sleep(0.2)
-        raise AssertionError(what + "; stderr: " + open(self.stderr_path).read()[-2000:])
+        raise AssertionError(what + "; stderr: " + self.stderr()[-2000:])
 
     def click(self, x, y):
         self.desk.xdotool("mousemove", "--window", self.window, x, y, "click", "1")
@@ -214,7 +214,7 @@ class WindowTest(DesktopTestCase):
 
     def test_runs_without_sandbox_when_bubblewrap_is_missing(self):
         run = self.start(extra_env={"PATH": "/nonexistent"})
-        self.assertIn("without a sandbox", open(run.stderr_path).read())
+        self.assertIn("without a sandbox", run.stderr())
         self.assertEqual(run.close_with_keyboard(), 0)
 
     def test_a_base_folder_below_a_file_ends_with_a_message_and_101(self):
