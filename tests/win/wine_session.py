@@ -92,29 +92,35 @@ class WineSession:
         self.display = ":" + number
 
     def _boot(self):
-        # Wine's first start in a new prefix has once failed at once on a loaded
-        # machine (status 53, before any of our programs ran); a second, fresh
-        # prefix then boots. What Wine printed goes into the error if both fail.
+        # Wine's first steps in a new prefix now and then fail on a loaded
+        # machine before any of our programs has run (wineboot ending at once
+        # with status 53; reg failing right after a good boot). A second, fresh
+        # prefix then works; what went wrong is in the error if it does not.
         for attempt in (1, 2):
-            log = os.path.join(self.root, "boot%d.log" % attempt)
-            with open(log, "w") as out:
-                status = subprocess.run([WINE, "wineboot", "-i"], env=self.env, timeout=240,
-                                        stdout=out, stderr=out).returncode
-            if status == 0:
-                break
+            failure = self._prepare_prefix(attempt)
+            if failure is None:
+                return
             self._stop_server()
             shutil.rmtree(self.prefix, ignore_errors=True)
-        else:
+        raise RuntimeError("cannot set up the prefix, twice; the second time: " + failure)
+
+    def _prepare_prefix(self, attempt):
+        """Boots the prefix and sets it up; None, or what went wrong."""
+        log = os.path.join(self.root, "boot%d.log" % attempt)
+        with open(log, "w") as out:
+            status = subprocess.run([WINE, "wineboot", "-i"], env=self.env, timeout=240,
+                                    stdout=out, stderr=out).returncode
+        if status != 0:
             with open(log) as out:
-                raise RuntimeError("wineboot failed twice (status %d): %s"
-                                   % (status, out.read()[-4000:]))
+                return "wineboot ended with %d: %s" % (status, out.read()[-4000:])
         # Without a window manager Wine's windows must be unmanaged to get the
         # keyboard focus and their decorations.
-        status, _, err = self.wine("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v",
-                                   "Managed", "/t", "REG_SZ", "/d", "N", "/f")
+        status, out, err = self.wine("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v",
+                                     "Managed", "/t", "REG_SZ", "/d", "N", "/f")
         if status != 0:
-            raise RuntimeError("cannot set up the prefix: " + err)
+            return "reg add ended with %d: %s%s" % (status, out, err)
         subprocess.run([WINESERVER, "-w"], env=self.env, timeout=120)
+        return None
 
     def _outputs(self):
         # Files, not pipes: Wine's own background processes (the server, the
