@@ -21,7 +21,8 @@ App::App(Context context, std::vector<std::unique_ptr<Plugin>> plugins, CommandH
       m_runtime(runtime),
       m_log(std::move(log)),
       m_asset_options(asset_request_options(m_context.config.app.security)),
-      m_env(m_context, m_runtime, *this, m_events, m_resources) {
+      m_menus(m_runtime),
+      m_env(m_context, m_runtime, *this, m_events, m_resources, m_menus) {
     m_asset_options.log = &m_log;
 }
 
@@ -47,7 +48,9 @@ Result<void> App::create_window(const WindowConfig& window) {
     if (find_window(m_runtime, window.label) != nullptr) {
         return Error{"a window labelled `" + window.label + "` already exists"};
     }
-    return m_runtime.create_window(window, start_url(window, origin()));
+    FRELT_TRY_VOID(m_runtime.create_window(window, start_url(window, origin())));
+    // An application menu is every window's.
+    return m_menus.refresh();
 }
 
 HttpResponse App::serve(std::string_view url) const {
@@ -108,6 +111,9 @@ CrashVerdict App::on_content_crashed(std::string_view webview_label, std::string
 
 void App::on_window_closed(std::string_view window_label) {
     m_crashes.forget(window_label);
+    m_menus.forget_window(window_label);
+    // What its page held goes with it: tray icons leave the desktop.
+    m_resources.forget_webview(window_label);
     // Nothing can refuse the exit request raised when the last window is gone.
     auto windows = m_runtime.windows();
     bool others = std::ranges::any_of(
@@ -115,6 +121,14 @@ void App::on_window_closed(std::string_view window_label) {
     if (!others) {
         m_runtime.exit(0);
     }
+}
+
+void App::on_menu_item(std::string_view window_label, std::uint32_t key) {
+    m_menus.activate(window_label, key, m_events);
+}
+
+void App::on_tray_event(std::uint32_t key, const TrayEvent& event) {
+    m_menus.tray_event(key, event, m_events);
 }
 
 void App::emit(std::string_view event, const Json& payload, std::string_view window_label) {

@@ -8,6 +8,7 @@
 #include "context.hpp"
 #include "host.hpp"
 #include "log.hpp"
+#include "menu/menu_hub.hpp"
 #include "plugin.hpp"
 #include "plugins/event_bus.hpp"
 #include "plugins/plugin_env.hpp"
@@ -36,6 +37,8 @@ public:
     CrashVerdict on_content_crashed(std::string_view webview_label,
                                     std::string_view reason) override;
     void on_window_closed(std::string_view window_label) override;
+    void on_menu_item(std::string_view window_label, std::uint32_t key) override;
+    void on_tray_event(std::uint32_t key, const TrayEvent& event) override;
 
     // Opens a window of the configuration: refused when a window of the same
     // label exists; its web view starts at the window's start address.
@@ -57,6 +60,8 @@ private:
     AssetRequestOptions m_asset_options;
     EventBus m_events;
     CrashRecovery m_crashes;
+    // Before the resources: a menu or tray icon that goes tells the hub.
+    MenuHub m_menus;
     ResourceTable m_resources;
     PluginEnv m_env;
 };

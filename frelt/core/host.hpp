@@ -10,6 +10,7 @@
 #include "crash_recovery.hpp"
 #include "drag_event.hpp"
 #include "http_response.hpp"
+#include "menu/menu_view.hpp"
 
 namespace frelt {
 
@@ -75,6 +76,12 @@ public:
     // A window is gone (closed by the user or destroyed by the system). The
     // backend may still list it in Runtime::windows() during this call.
     virtual void on_window_closed(std::string_view window_label) = 0;
+
+    // The user chose the menu item `key` (MenuShell) in a window's menu bar or
+    // context menu, or in a tray icon's menu (`window_label` empty).
+    virtual void on_menu_item(std::string_view window_label, std::uint32_t key) = 0;
+    // Something happened to the tray icon `key`.
+    virtual void on_tray_event(std::uint32_t key, const TrayEvent& event) = 0;
 };
 
 }  // namespace frelt

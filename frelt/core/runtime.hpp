@@ -15,6 +15,7 @@
 namespace frelt {
 
 class Host;
+class MenuShell;
 
 struct PhysicalSize {
     std::uint32_t width = 0;
@@ -144,6 +145,9 @@ public:
     virtual Result<void> open_path(const std::filesystem::path& path,
                                    std::optional<std::string_view> with) = 0;
     virtual Result<void> reveal_items(std::span<const std::filesystem::path> paths) = 0;
+
+    // Window menus, context menus and tray icons; nothing on a platform without them.
+    virtual MenuShell* menu_shell() { return nullptr; }
 };
 
 // Provided by the backend that is linked in.

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "../core/base64.hpp"
 #include "../core/bridge/bounded_json.hpp"
@@ -121,12 +122,14 @@ public:
 
     std::optional<Monitor> current_monitor() const override { return virtual_monitor(); }
     void toggle_maximize() override { m_maximized = !m_maximized; }
-    void eval_script(std::string_view /*script*/) override {}
+    void eval_script(std::string_view script) override { m_scripts.emplace_back(script); }
+    std::vector<std::string> take_scripts() { return std::exchange(m_scripts, {}); }
 
 private:
     WindowConfig m_config;
     std::string m_url;
     bool m_maximized = false;
+    std::vector<std::string> m_scripts;
 };
 
 HeadlessRuntime::HeadlessRuntime(std::istream& in, std::ostream& out) : m_in(in), m_out(out) {}
@@ -153,6 +156,7 @@ Json HeadlessRuntime::close_line(Host& host, const Json& request) {
         return error_line("there is no window labelled `" + label + "`");
     }
     m_windows.erase(found);
+    m_menus.forget_window(label);
     host.on_window_closed(label);
     return Json{{"closed", label}};
 }
@@ -163,6 +167,58 @@ Json HeadlessRuntime::windows_line() const {
         list.push_back({{"label", window->label()}, {"url", window->url()}});
     }
     return Json{{"windows", std::move(list)}};
+}
+
+Json HeadlessRuntime::choose_line(Host& host, const Json& request) {
+    if (!request["choose"].is_number_unsigned() ||
+        (request.contains("window") && !request["window"].is_string())) {
+        return error_line("\"choose\" must be an item key, \"window\" a window label");
+    }
+    auto key = request["choose"].get<std::uint32_t>();
+    host.on_menu_item(optional_text(request, "window").value_or(""), key);
+    return Json{{"chosen", key}};
+}
+
+Json HeadlessRuntime::tray_event_line(Host& host, const Json& request) {
+    if (!request["tray_event"].is_number_unsigned()) {
+        return error_line("\"tray_event\" must be a tray key");
+    }
+    TrayEvent event;
+    auto kind = optional_text(request, "kind").value_or("click");
+    for (auto candidate : {TrayEventKind::click, TrayEventKind::double_click,
+                           TrayEventKind::enter, TrayEventKind::leave}) {
+        if (tray_event_name(candidate) == kind) {
+            event.kind = candidate;
+        }
+    }
+    auto button = optional_text(request, "button").value_or("left");
+    for (auto candidate : {MouseButton::left, MouseButton::right, MouseButton::middle}) {
+        if (mouse_button_name(candidate) == button) {
+            event.button = candidate;
+        }
+    }
+    auto coordinate = [&](const char* name) {
+        return request.contains(name) && request[name].is_number_integer()
+                   ? static_cast<std::int32_t>(request[name].get<std::int64_t>())
+                   : 0;
+    };
+    event.position = {coordinate("x"), coordinate("y")};
+    auto key = request["tray_event"].get<std::uint32_t>();
+    host.on_tray_event(key, event);
+    return Json{{"tray_event", key}};
+}
+
+Json HeadlessRuntime::scripts_line(const Json& request) {
+    if (!request["scripts"].is_string()) {
+        return error_line("\"scripts\" must be a window label");
+    }
+    auto label = request["scripts"].get<std::string>();
+    for (auto& window : m_windows) {
+        if (window->label() == label) {
+            return Json{{"scripts", window->take_scripts()}};
+        }
+    }
+    return error_line("there is no window labelled `" + label + "`");
 }
 
 std::string HeadlessRuntime::answer_line(Host& host, std::string_view line) {
@@ -197,10 +253,18 @@ std::string HeadlessRuntime::answer_line(Host& host, std::string_view line) {
         answer = windows_line();
     } else if (request.contains("close")) {
         answer = close_line(host, request);
+    } else if (request.contains("menus")) {
+        answer = {{"menus", m_menus.report()}};
+    } else if (request.contains("choose")) {
+        answer = choose_line(host, request);
+    } else if (request.contains("tray_event")) {
+        answer = tray_event_line(host, request);
+    } else if (request.contains("scripts")) {
+        answer = scripts_line(request);
     } else {
         answer = error_line(
-            "unknown request: expected \"get\", \"origin\", \"invoke\", \"windows\" or "
-            "\"close\"");
+            "unknown request: expected \"get\", \"origin\", \"invoke\", \"windows\", "
+            "\"close\", \"menus\", \"choose\", \"tray_event\" or \"scripts\"");
     }
     return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -9,6 +9,7 @@
 #include "../core/host.hpp"
 #include "../core/json.hpp"
 #include "../core/runtime.hpp"
+#include "headless_menus.hpp"
 
 namespace frelt {
 
@@ -22,6 +23,13 @@ namespace frelt {
 //                                               (after the last one the loop ends)
 //   {"invoke": CMD, "args": JSON | "bytes": BASE64, "url"?, "window"?, "webview"?}
 //                                            -> {"ok": REPLY} | {"bytes": BASE64} | {"err": TEXT}
+//   {"menus": true}                          -> {"menus": what HeadlessMenus::report says}
+//   {"choose": KEY, "window"?: LABEL}        -> {"chosen": KEY}, as if the user chose the
+//                                               menu item KEY (no window: a tray's menu)
+//   {"tray_event": KEY, "kind"?, "button"?, "x"?, "y"?}
+//                                            -> {"tray_event": KEY}, a click on the icon
+//   {"scripts": LABEL}                       -> {"scripts": [...]}, what ran in the window's
+//                                               page (event deliveries) since last asked
 //   anything else (or nested too deeply)     -> {"error": TEXT}
 class HeadlessRuntime final : public Runtime {
 public:
@@ -40,6 +48,7 @@ public:
     Result<void> open_path(const std::filesystem::path& path,
                            std::optional<std::string_view> with) override;
     Result<void> reveal_items(std::span<const std::filesystem::path> paths) override;
+    MenuShell* menu_shell() override { return &m_menus; }
 
     // Answers one request line; exposed for tests.
     std::string answer_line(Host& host, std::string_view line);
@@ -49,10 +58,14 @@ private:
 
     Json close_line(Host& host, const Json& request);
     Json windows_line() const;
+    Json choose_line(Host& host, const Json& request);
+    Json tray_event_line(Host& host, const Json& request);
+    Json scripts_line(const Json& request);
 
     std::istream& m_in;
     std::ostream& m_out;
     std::vector<std::unique_ptr<VirtualWindow>> m_windows;
+    HeadlessMenus m_menus;
     std::optional<int> m_exit_status;
 };
 

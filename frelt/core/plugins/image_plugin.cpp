@@ -13,20 +13,11 @@
 #include "command_table.hpp"
 #include "core_plugin_parts.hpp"
 #include "image_limits.hpp"
+#include "image_resource.hpp"
 #include "png_decode.hpp"
 
 namespace frelt {
 namespace {
-
-class ImageResource final : public Resource {
-public:
-    explicit ImageResource(RgbaImage image) : m_image(std::move(image)) {}
-    const RgbaImage& image() const { return m_image; }
-    std::uint64_t held_bytes() const override { return m_image.rgba.size(); }
-
-private:
-    RgbaImage m_image;
-};
 
 // Files larger than this are not read at all.
 constexpr std::uintmax_t k_max_file_bytes = 64ULL * 1024 * 1024;

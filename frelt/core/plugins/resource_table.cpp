@@ -1,5 +1,6 @@
 #include "resource_table.hpp"
 
+#include <iterator>
 #include <utility>
 
 namespace frelt {
@@ -31,6 +32,16 @@ bool ResourceTable::close(std::uint32_t id) {
     }
     m_resources.erase(it);
     return true;
+}
+
+void ResourceTable::forget_webview(std::string_view webview_label) {
+    for (auto it = m_resources.begin(); it != m_resources.end();) {
+        auto next = std::next(it);
+        if (it->second.webview_label == webview_label) {
+            close(it->first);
+        }
+        it = next;
+    }
 }
 
 ResourceUsage ResourceTable::usage(std::string_view webview_label) const {

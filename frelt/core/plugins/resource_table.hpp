@@ -44,7 +44,20 @@ public:
         return it == m_resources.end() ? nullptr : dynamic_cast<T*>(it->second.resource.get());
     }
 
+    // The resource if it exists, is a T and belongs to that web view: a page
+    // never reaches what another page holds.
+    template <class T>
+    T* get_owned(std::uint32_t id, std::string_view webview_label) const {
+        auto it = m_resources.find(id);
+        if (it == m_resources.end() || it->second.webview_label != webview_label) {
+            return nullptr;
+        }
+        return dynamic_cast<T*>(it->second.resource.get());
+    }
+
     bool close(std::uint32_t id);
+    // Closes everything the web view holds.
+    void forget_webview(std::string_view webview_label);
     std::size_t size() const { return m_resources.size(); }
     ResourceUsage usage(std::string_view webview_label) const;
 
