@@ -46,10 +46,8 @@ Json HeadlessMenus::report() const {
     for (const auto& [key, tray] : m_trays) {
         trays[std::to_string(key)] = tray;
     }
-    return {{"windows", windows},
-            {"trays", trays},
-            {"popups", m_popups},
-            {"performed", m_performed}};
+    return {
+        {"windows", windows}, {"trays", trays}, {"popups", m_popups}, {"performed", m_performed}};
 }
 
 }  // namespace frelt

@@ -185,8 +185,8 @@ Json HeadlessRuntime::tray_event_line(Host& host, const Json& request) {
     }
     TrayEvent event;
     auto kind = optional_text(request, "kind").value_or("click");
-    for (auto candidate : {TrayEventKind::click, TrayEventKind::double_click,
-                           TrayEventKind::enter, TrayEventKind::leave}) {
+    for (auto candidate : {TrayEventKind::click, TrayEventKind::double_click, TrayEventKind::enter,
+                           TrayEventKind::leave}) {
         if (tray_event_name(candidate) == kind) {
             event.kind = candidate;
         }

@@ -36,9 +36,9 @@ constexpr std::array<Named, 12> k_modifiers{{
 }};
 
 constexpr std::array<std::string_view, 20> k_named_keys{
-    "Enter",  "Escape",   "Space", "Tab",  "Backspace", "Delete", "Insert",
-    "Home",   "End",      "PageUp", "PageDown", "Up",   "Down",   "Left",
-    "Right",  "Plus",     "Minus", "Comma", "Period",   "Slash",
+    "Enter", "Escape", "Space",  "Tab",      "Backspace", "Delete", "Insert",
+    "Home",  "End",    "PageUp", "PageDown", "Up",        "Down",   "Left",
+    "Right", "Plus",   "Minus",  "Comma",    "Period",    "Slash",
 };
 
 Result<std::string> key_name(std::string_view text) {

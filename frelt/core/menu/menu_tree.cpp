@@ -59,8 +59,8 @@ Result<void> MenuNode::insert(std::size_t position,
 }
 
 bool MenuNode::remove(const MenuNode& item) {
-    auto found = std::ranges::find_if(m_children,
-                                      [&](const auto& child) { return child.get() == &item; });
+    auto found =
+        std::ranges::find_if(m_children, [&](const auto& child) { return child.get() == &item; });
     if (found == m_children.end()) {
         return false;
     }

@@ -15,10 +15,10 @@ Error arg_error(CommandContext& c, std::string_view key, std::string_view proble
 
 Result<std::shared_ptr<MenuNode>> node_of(CommandContext& c, std::string_view key,
                                           std::uint32_t rid) {
-    const auto* held =
-        c.env.resources().get_owned<MenuResource>(rid, c.call.source.webview_label);
+    const auto* held = c.env.resources().get_owned<MenuResource>(rid, c.call.source.webview_label);
     if (held == nullptr) {
-        return arg_error(c, key, "there is no menu or menu item with the id " + std::to_string(rid));
+        return arg_error(c, key,
+                         "there is no menu or menu item with the id " + std::to_string(rid));
     }
     return held->node();
 }
@@ -65,10 +65,10 @@ Result<std::shared_ptr<const RgbaImage>> icon_arg(CommandContext& c, std::string
     }
     if (icon->is_number_unsigned()) {
         auto rid = icon->get<std::uint64_t>();
-        const auto* image = rid <= UINT32_MAX ? c.env.resources().get_owned<ImageResource>(
-                                                    static_cast<std::uint32_t>(rid),
-                                                    c.call.source.webview_label)
-                                              : nullptr;
+        const auto* image = rid <= UINT32_MAX
+                                ? c.env.resources().get_owned<ImageResource>(
+                                      static_cast<std::uint32_t>(rid), c.call.source.webview_label)
+                                : nullptr;
         if (image == nullptr) {
             return arg_error(c, key, "there is no image with the id " + std::to_string(rid));
         }
@@ -136,8 +136,8 @@ Result<std::optional<PhysicalPosition>> position_arg(CommandContext& c, std::str
     auto x = coordinate("x");
     auto y = coordinate("y");
     if (!x || !y) {
-        return arg_error(c, key, "expected {\"x\": integer, \"y\": integer}, got " +
-                                     describe_value(*at));
+        return arg_error(c, key,
+                         "expected {\"x\": integer, \"y\": integer}, got " + describe_value(*at));
     }
     return std::optional(PhysicalPosition{*x, *y});
 }

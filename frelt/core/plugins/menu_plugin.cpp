@@ -29,8 +29,7 @@ struct PredefinedLook {
 };
 
 // The words and keys desktop users know these items by.
-constexpr std::array<PredefinedLook, 12> k_predefined_look{{
-    {PredefinedItem::separator, "", ""},
+constexpr std::array<PredefinedLook, 11> k_predefined_look{{
     {PredefinedItem::copy, "Copy", "Ctrl+C"},
     {PredefinedItem::cut, "Cut", "Ctrl+X"},
     {PredefinedItem::paste, "Paste", "Ctrl+V"},
@@ -44,16 +43,25 @@ constexpr std::array<PredefinedLook, 12> k_predefined_look{{
     {PredefinedItem::quit, "Quit", "Ctrl+Q"},
 }};
 
-void dress_predefined(MenuNode& node, PredefinedItem item) {
-    node.predefined = item;
+// A predefined separator is a separator like any other.
+std::shared_ptr<MenuNode> predefined_node(CommandContext& c, PredefinedItem item) {
+    auto kind =
+        item == PredefinedItem::separator ? MenuItemKind::separator : MenuItemKind::predefined;
+    auto node =
+        std::make_shared<MenuNode>(kind, c.env.menus().next_key(), c.call.source.webview_label);
+    if (kind == MenuItemKind::separator) {
+        return node;
+    }
+    node->predefined = item;
     for (const auto& look : k_predefined_look) {
         if (look.item == item) {
-            node.text = std::string(look.text);
+            node->text = std::string(look.text);
             if (!look.accelerator.empty()) {
-                node.accelerator = *parse_accelerator(look.accelerator);
+                node->accelerator = *parse_accelerator(look.accelerator);
             }
         }
     }
+    return node;
 }
 
 Error arg_error(CommandContext& c, std::string_view key, std::string_view problem) {
@@ -105,23 +113,25 @@ Result<Json> make(CommandContext& c) {
     FRELT_TRY_VOID(only_for(c, "text", texted, "items with text"));
     FRELT_TRY_VOID(only_for(c, "enabled", texted, "items with text"));
     FRELT_TRY_VOID(only_for(c, "checked", kind == MenuItemKind::check, "check items"));
-    FRELT_TRY_VOID(only_for(c, "accelerator", accelerated, "text, check, icon and predefined items"));
+    FRELT_TRY_VOID(
+        only_for(c, "accelerator", accelerated, "text, check, icon and predefined items"));
     FRELT_TRY_VOID(only_for(c, "icon", kind == MenuItemKind::icon, "icon items"));
     FRELT_TRY_VOID(only_for(c, "items", container, "menus and submenus"));
     FRELT_TRY_VOID(only_for(c, "item", kind == MenuItemKind::predefined, "predefined items"));
 
-    auto node = std::make_shared<MenuNode>(kind, c.env.menus().next_key(),
-                                           c.call.source.webview_label);
-    FRELT_TRY(auto id, c.args.optional_string("id"));
-    node->id = std::string(id.value_or(""));
+    std::optional<PredefinedItem> item;
     if (kind == MenuItemKind::predefined) {
         FRELT_TRY(auto name, c.args.string("item"));
-        auto item = predefined_from_name(name);
+        item = predefined_from_name(name);
         if (!item) {
             return arg_error(c, "item", "unknown predefined item `" + std::string(name) + "`");
         }
-        dress_predefined(*node, *item);
     }
+    auto node = item ? predefined_node(c, *item)
+                     : std::make_shared<MenuNode>(kind, c.env.menus().next_key(),
+                                                  c.call.source.webview_label);
+    FRELT_TRY(auto id, c.args.optional_string("id"));
+    node->id = std::string(id.value_or(""));
     FRELT_TRY(auto text, c.args.optional_string("text"));
     if (text) {
         node->text = std::string(*text);
@@ -192,10 +202,8 @@ Json previous_menu(std::optional<std::uint32_t> rid) {
     return rid ? Json(*rid) : Json(nullptr);
 }
 
-Result<std::shared_ptr<MenuNode>> predefined(CommandContext& c, MenuHub& hub, PredefinedItem item) {
-    auto node = std::make_shared<MenuNode>(MenuItemKind::predefined, hub.next_key(),
-                                           c.call.source.webview_label);
-    dress_predefined(*node, item);
+Result<std::shared_ptr<MenuNode>> predefined(CommandContext& c, PredefinedItem item) {
+    auto node = predefined_node(c, item);
     FRELT_TRY_VOID(add_item(c, node));
     return node;
 }
@@ -213,8 +221,8 @@ Result<Json> create_default(CommandContext& c) {
          {PredefinedItem::undo, PredefinedItem::redo, PredefinedItem::separator,
           PredefinedItem::cut, PredefinedItem::copy, PredefinedItem::paste,
           PredefinedItem::select_all}},
-        {"Window", {PredefinedItem::minimize, PredefinedItem::maximize,
-                    PredefinedItem::fullscreen}},
+        {"Window",
+         {PredefinedItem::minimize, PredefinedItem::maximize, PredefinedItem::fullscreen}},
     }};
     // Takes 1 + 3 + 13 resources; made only if all fit.
     auto menu =
@@ -231,7 +239,7 @@ Result<Json> create_default(CommandContext& c) {
         submenu->text = std::string(section.title);
         std::vector<std::shared_ptr<MenuNode>> items;
         for (auto item : section.items) {
-            auto node = predefined(c, hub, item);
+            auto node = predefined(c, item);
             if (!node) {
                 undo();
                 return std::move(node).error();
@@ -333,9 +341,9 @@ constexpr std::array<PluginCommand, 22> k_commands{{
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto item, menu_item_arg(c, "rid"));
          if (item->is_container() || item->kind() == MenuItemKind::separator) {
-             return arg_error(c, "rid",
-                              "a " + std::string(menu_kind_name(item->kind())) +
-                                  " has no accelerator");
+             return arg_error(
+                 c, "rid",
+                 "a " + std::string(menu_kind_name(item->kind())) + " has no accelerator");
          }
          FRELT_TRY(item->accelerator, accelerator_arg(c, "accelerator"));
          return shown(c, reply(nullptr));

@@ -61,9 +61,9 @@ Result<Json> make(CommandContext& c) {
     FRELT_TRY(auto id, c.args.optional_string("id"));
     if (id) {
         if (id->empty() || id->size() > k_max_tray_id_bytes) {
-            return arg_error(c, "id",
-                             "a tray id is 1 to " + std::to_string(k_max_tray_id_bytes) +
-                                 " bytes long");
+            return arg_error(
+                c, "id",
+                "a tray id is 1 to " + std::to_string(k_max_tray_id_bytes) + " bytes long");
         }
         if (hub.has_tray_id(*id)) {
             return arg_error(c, "id", "a tray icon with the id `" + std::string(*id) + "` exists");
