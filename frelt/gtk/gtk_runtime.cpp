@@ -58,6 +58,7 @@ GtkRuntime::~GtkRuntime() {
 
 Result<int> GtkRuntime::run(Host& host) {
     m_host = &host;
+    m_menus.attach(host);
     m_has_gpu = has_render_node();
     if (!m_has_gpu) {
         // The views draw without compositing here (their settings say so);

@@ -35,6 +35,8 @@ public:
         return {};
     }
     void on_window_closed(std::string_view) override {}
+    void on_menu_item(std::string_view, std::uint32_t) override {}
+    void on_tray_event(std::uint32_t, const frelt::TrayEvent&) override {}
 
 private:
     frelt::Context m_context;
