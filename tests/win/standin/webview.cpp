@@ -5,6 +5,7 @@
 
 #include "drag.hpp"
 #include "event_args.hpp"
+#include "menus.hpp"
 
 namespace standin {
 
@@ -388,6 +389,25 @@ void WebView::run_step(std::size_t index) {
             m_steps[index]["turns"] = turns - 1;
             next = index;
         }
+    } else if (kind == "read_menu") {
+        HMENU menu = GetMenu(top_level(m_parent));
+        record(Json{{"event", "window-menu"},
+                    {"items", menu != nullptr ? read_menu(menu) : Json(nullptr)}});
+    } else if (kind == "choose_menu") {
+        // What a click on the item makes the system send its window.
+        HWND window = top_level(m_parent);
+        HMENU menu = GetMenu(window);
+        auto text = step.value("text", std::string());
+        auto id = menu != nullptr ? find_menu_item(menu, text) : std::nullopt;
+        record(Json{{"event", "menu-chosen"}, {"text", text}, {"found", id.has_value()}});
+        if (id) {
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(*id, 0), 0);
+        }
+    } else if (kind == "find_window") {
+        auto name = step.value("class", std::string());
+        record(Json{{"event", "window-found"},
+                    {"class", name},
+                    {"found", FindWindowW(utf16(name).c_str(), nullptr) != nullptr}});
     } else if (kind == "close") {
         record(Json{{"event", "close"}});
         PostMessageW(top_level(m_parent), WM_CLOSE, 0, 0);
