@@ -61,11 +61,12 @@ Result<HWND> Win32Menus::message_window() {
 
 LRESULT CALLBACK Win32Menus::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);  // NOLINT: message type
         SetWindowLongPtrW(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* self = reinterpret_cast<Win32Menus*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<Win32Menus*>(  // NOLINT: stored at WM_NCCREATE
+        GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self != nullptr) {
         if (message == k_popup_message) {
             self->open_popup();

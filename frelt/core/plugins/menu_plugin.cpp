@@ -92,7 +92,7 @@ Result<void> only_for(CommandContext& c, std::string_view key, bool allowed,
     return {};
 }
 
-Result<Json> add_item(CommandContext& c, std::shared_ptr<MenuNode> node) {
+Result<Json> add_item(CommandContext& c, const std::shared_ptr<MenuNode>& node) {
     auto& hub = c.env.menus();
     auto* raw = node.get();
     FRELT_TRY(auto rid, c.env.resources().add(c.call.source.webview_label,
