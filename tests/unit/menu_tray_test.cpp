@@ -460,6 +460,19 @@ TEST(MenuTray, ArgumentErrorsAndOtherPagesResources) {
               bad("id", "new", "a tray icon with the id `one` exists"));
 }
 
+TEST(MenuTray, TrayIconsAreBounded) {
+    Desk desk;
+    for (std::size_t i = 0; i < frelt::k_max_tray_icons; ++i) {
+        desk.ok("tray", "new", {{"id", "t" + std::to_string(i)}}, i % 2 == 0 ? "main" : "second");
+    }
+    EXPECT_EQ(desk.call("tray", "new", Json::object())["err"],
+              "the application already shows 32 tray icons, the most it may; remove some first");
+    // The refused icon left no resource behind, and closing one makes room.
+    EXPECT_EQ(desk.shown()["trays"].size(), frelt::k_max_tray_icons);
+    EXPECT_EQ(desk.ok("tray", "remove_by_id", {{"id", "t0"}}), true);
+    desk.ok("tray", "new", Json::object());
+}
+
 TEST(MenuTray, NestingIsBounded) {
     Desk desk;
     auto top = desk.item({{"kind", "submenu"}});

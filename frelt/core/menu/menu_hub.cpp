@@ -83,6 +83,10 @@ void MenuHub::forget_window(std::string_view window_label) {
 }
 
 Result<void> MenuHub::add_tray(std::uint32_t key, TrayState tray) {
+    if (m_trays.size() >= k_max_tray_icons) {
+        return Error{"the application already shows " + std::to_string(m_trays.size()) +
+                     " tray icons, the most it may; remove some first"};
+    }
     FRELT_TRY_VOID(show_tray(key, tray));
     m_trays.emplace(key, std::move(tray));
     return {};

@@ -18,6 +18,11 @@ namespace frelt {
 inline constexpr std::string_view k_menu_event = "frelt://menu";
 inline constexpr std::string_view k_tray_event = "frelt://tray";
 
+// Tray icons the application shows at once. Each is a real object of the
+// desktop (on GTK a bus connection of its own); a page that makes them in a
+// loop stops here instead of using up the host's connections.
+inline constexpr std::size_t k_max_tray_icons = 32;
+
 // A menu where the desktop shows it, held by the page's resource id.
 struct MenuAttachment {
     std::uint32_t rid = 0;
