@@ -362,3 +362,78 @@ describe('drawing', () => {
     await context.close();
   });
 });
+
+describe('display scaling', () => {
+  // The canvas's backing and CSS sizes, and the pipe at (200, 100) as drawn:
+  // its extent in device pixels along the row and the column through its centre.
+  const drawnPipe = (page) => page.evaluate(() => {
+    const probe = window.__probe;
+    const canvas = probe.render.canvas;
+    const ratio = window.devicePixelRatio;
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const isPipe = (x, y) => {
+      const i = (y * canvas.width + x) * 4;
+      return data[i + 3] > 0 && !(data[i] === 255 && data[i + 1] === 255 && data[i + 2] === 255);
+    };
+    const cx = Math.round(200 * ratio);
+    const cy = Math.round(100 * ratio);
+    let across = 0;
+    for (let x = 0; x < canvas.width; x++) across += isPipe(x, cy);
+    let down = 0;
+    for (let y = 0; y < canvas.height; y++) down += isPipe(cx, y);
+    const box = canvas.getBoundingClientRect();
+    return {
+      ratio,
+      backing: [canvas.width, canvas.height],
+      css: [box.width, box.height],
+      pipe: probe.pipes().map((p) => [p.position.x, p.position.y]),
+      across,
+      down,
+    };
+  });
+
+  for (const ratio of [1, 1.25, 1.5, 2]) {
+    test(`at a ratio of ${ratio} the canvas backs every device pixel, and the world stays in CSS pixels`, async () => {
+      const { page, context } = await env.open({ paused: true, deviceScaleFactor: ratio });
+      await page.evaluate(pageHelpers);
+      await page.mouse.click(200, 100);
+      await page.waitForFunction(() => window.__probe.render.textures['./metalpipe.png']?.complete);
+      await page.waitForFunction(() => {
+        const canvas = window.__probe.render.canvas;
+        const r = window.devicePixelRatio;
+        const [, , , a] = canvas.getContext('2d').getImageData(Math.round(200 * r), Math.round(100 * r), 1, 1).data;
+        return a > 0;
+      });
+      const shown = await drawnPipe(page);
+      assert.equal(shown.ratio, ratio);
+      assert.deepEqual(shown.backing, [Math.round(800 * ratio), Math.round(600 * ratio)]);
+      assert.deepEqual(shown.css, [800, 600]);
+      assert.deepEqual(shown.pipe, [[200, 100]]);
+      // 141 by 18 CSS pixels, drawn over that many device pixels (the sprite's
+      // lightest ends count as white).
+      assert.ok(shown.across > 110 * ratio && shown.across <= Math.ceil(141 * ratio) + 1, JSON.stringify(shown));
+      assert.ok(shown.down >= 13 * ratio && shown.down <= 16 * ratio, JSON.stringify(shown));
+      await context.close();
+    });
+  }
+
+  test('a change of ratio without a resize gives the canvas its new backing', async () => {
+    const { page, context } = await env.open({ paused: true });
+    await page.evaluate(pageHelpers);
+    await page.mouse.click(200, 100);
+    const cdp = await context.newCDPSession(page);
+    for (const ratio of [2, 1.5, 1]) {
+      await cdp.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 600, deviceScaleFactor: ratio, mobile: false });
+      await page.waitForFunction((r) => window.__probe.render.canvas.width === Math.round(800 * r), ratio);
+      const shown = await drawnPipe(page);
+      assert.deepEqual(shown.backing, [Math.round(800 * ratio), Math.round(600 * ratio)]);
+      assert.deepEqual(shown.css, [800, 600]);
+      await page.waitForFunction(([r]) => {
+        const canvas = window.__probe.render.canvas;
+        const [, , , a] = canvas.getContext('2d').getImageData(Math.round(200 * r), Math.round(100 * r), 1, 1).data;
+        return a > 0;
+      }, [ratio]);
+    }
+    await context.close();
+  });
+});
