@@ -66,10 +66,10 @@ describe('boundaries', () => {
     await context.close();
   });
 
-  test('follow every resize with the same four bodies; pipes stay put', async () => {
+  test('follow every resize with the same four bodies; a pipe inside them stays put', async () => {
     const { page, context } = await open();
     const before = await boundaries(page);
-    await page.mouse.click(700, 100);
+    await page.mouse.click(150, 100);
     await page.evaluate(() => { window.__probe.runner.enabled = false; });
     const pipeBefore = await page.evaluate(() => ({ ...window.__probe.pipes()[0].position }));
     // Registered after the page's own listener, so it runs after it.
@@ -90,6 +90,32 @@ describe('boundaries', () => {
     const counts = await page.evaluate(() => [window.__probe.bodies().length, window.__probe.added.length]);
     assert.deepEqual(counts, [5, 2]);
     assert.deepEqual(await page.evaluate(() => ({ ...window.__probe.pipes()[0].position })), pipeBefore);
+    await context.close();
+  });
+
+  test('every pipe stays inside the walls through shrinking and growing the window', async () => {
+    const { page, context, errors } = await open();
+    for (const x of [100, 300, 500, 700]) await page.mouse.click(x, 500);
+    const settled = () => page.waitForFunction(() => window.__probe.pipes().every((p) =>
+      Math.hypot(p.velocity.x, p.velocity.y) < 0.2), null, { timeout: 10000 });
+    await settled();
+    for (const [width, height] of [[300, 200], [800, 600], [800, 580], [250, 120], [1000, 700]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction(([w, h]) => innerWidth === w && innerHeight === h, [width, height]);
+      // Inside at once, and still inside once the moved pipes have settled.
+      for (const when of ['at once', 'settled']) {
+        if (when === 'settled') {
+          await page.waitForTimeout(500);
+          await settled();
+        }
+        const outside = await page.evaluate(([w, h]) => window.__probe.pipes()
+          .filter((p) => p.bounds.min.x < -1 || p.bounds.max.x > w + 1 || p.bounds.min.y < -1 || p.bounds.max.y > h + 1)
+          .map((p) => [p.position.x, p.position.y]), [width, height]);
+        assert.deepEqual(outside, [], `pipes outside ${width}x${height}, ${when}`);
+        assert.equal(await page.evaluate(() => window.__probe.pipes().length), 4);
+      }
+    }
+    assert.deepEqual(errors, []);
     await context.close();
   });
 
