@@ -463,3 +463,39 @@ describe('display scaling', () => {
     await context.close();
   });
 });
+
+describe('selection and dragging', () => {
+  test('select-all, double and triple clicks and drags select and drag nothing; a right click still clears', async () => {
+    const { page, context } = await open();
+    await page.evaluate(() => {
+      window.__drags = 0;
+      window.__menus = [];
+      window.addEventListener('dragstart', () => { window.__drags += 1; });
+      window.addEventListener('contextmenu', (e) => window.__menus.push(e.defaultPrevented));
+    });
+    const selected = () => page.evaluate(() => {
+      const selection = window.getSelection();
+      return selection.type === 'Range' ? selection.getRangeAt(0).toString() || 'a range' : '';
+    });
+    const ways = [
+      ['Ctrl+A', () => page.keyboard.press('Control+A')],
+      ['a double click', () => page.mouse.dblclick(300, 200)],
+      ['a triple click', () => page.mouse.click(500, 200, { clickCount: 3 })],
+      ['a drag', async () => {
+        await page.mouse.move(200, 150);
+        await page.mouse.down();
+        await page.mouse.move(600, 450, { steps: 10 });
+        await page.mouse.up();
+      }],
+      ['Ctrl+A after the pipes', () => page.keyboard.press('Control+A')],
+    ];
+    for (const [way, act] of ways) {
+      await act();
+      assert.equal(await selected(), '', `${way} selected something`);
+    }
+    assert.equal(await page.evaluate(() => window.__drags), 0, 'a drag started');
+    await page.mouse.click(400, 300, { button: 'right' });
+    assert.deepEqual(await page.evaluate(() => [window.__menus, window.__probe.pipes().length]), [[true], 0]);
+    await context.close();
+  });
+});
