@@ -99,9 +99,14 @@ describe('boundaries', () => {
     const settled = () => page.waitForFunction(() => window.__probe.pipes().every((p) =>
       Math.hypot(p.velocity.x, p.velocity.y) < 0.2), null, { timeout: 10000 });
     await settled();
+    // Registered after the page's own listener, so it runs after it.
+    await page.evaluate(() => {
+      window.__resized = [];
+      window.addEventListener('resize', () => window.__resized.push([innerWidth, innerHeight]));
+    });
     for (const [width, height] of [[300, 200], [800, 600], [800, 580], [250, 120], [1000, 700]]) {
       await page.setViewportSize({ width, height });
-      await page.waitForFunction(([w, h]) => innerWidth === w && innerHeight === h, [width, height]);
+      await page.waitForFunction(([w, h]) => window.__resized.some(([a, b]) => a === w && b === h), [width, height]);
       // Inside at once, and still inside once the moved pipes have settled.
       for (const when of ['at once', 'settled']) {
         if (when === 'settled') {
@@ -225,11 +230,7 @@ describe('clearing', () => {
         return {
           menus: window.__menus,
           bodies: probe.bodies().map((b) => b.id),
-          clones: probe.clones.map((c) => ({
-            paused: c.paused,
-            time: c.currentTime,
-            released: probe.released(c),
-          })),
+          paused: probe.clones.map((c) => c.paused),
           templatePaused: probe.pauses.includes(template) && template.paused && template.currentTime === 0,
           templateSrc: template.getAttribute('src'),
           pausesBefore: probe.pauses.length,
@@ -237,7 +238,11 @@ describe('clearing', () => {
       });
       assert.deepEqual(cleared.menus, [true]);
       assert.deepEqual(cleared.bodies, boundaryIds);
-      assert.deepEqual(cleared.clones, Array(3).fill({ paused: true, time: 0, released: true }));
+      assert.deepEqual(cleared.paused, Array(3).fill(true));
+      // ...and they give up their sources, which rewinds them, soon after,
+      // without a new clang.
+      await page.waitForFunction(() => window.__probe.clones.every((c) =>
+        window.__probe.released(c) && c.paused && c.currentTime === 0));
       assert.equal(cleared.templatePaused, true);
       assert.equal(cleared.templateSrc, './tolvik-metal-pipe-falling-sound.mp3');
 
