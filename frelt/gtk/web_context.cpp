@@ -48,8 +48,30 @@ std::string why_sandbox_cannot_start() {
 }
 
 // The web process and its sandbox make and bind folders below the user's base
-// folders. One that lies below a regular file (or is one) ends the web
-// process before it starts, which would abort the whole program.
+// folders and in the profile. One that lies below a regular file (or is one,
+// or a link to one) ends the web process before it starts, which would abort
+// the whole program.
+Result<void> check_folder(const char* path, std::string_view role) {
+    const auto unusable = [&](std::string_view why) {
+        return Error{std::string("the folder `") + path + "` (" + std::string(role) +
+                     ") cannot be used: " + std::string(why)};
+    };
+    struct stat info {};
+    if (stat(path, &info) == 0) {
+        return S_ISDIR(info.st_mode) ? Result<void>{} : unusable("it is not a folder");
+    }
+    // A folder that does not exist yet is made when it is needed; one below
+    // a file, or a link that leads nowhere, never can be.
+    const int failure = errno;
+    if (failure != ENOENT) {
+        return unusable(g_strerror(failure));
+    }
+    if (lstat(path, &info) == 0) {
+        return unusable("it is a link to nothing");
+    }
+    return {};
+}
+
 Result<void> check_base_folders() {
     struct Folder {
         const char* variable;
@@ -62,23 +84,21 @@ Result<void> check_base_folders() {
         {"XDG_RUNTIME_DIR", g_get_user_runtime_dir()},
     }};
     for (const auto& folder : folders) {
-        struct stat info {};
-        if (stat(folder.path, &info) == 0) {
-            if (S_ISDIR(info.st_mode)) {
-                continue;
-            }
-            return Error{std::string("the folder `") + folder.path + "` (" + folder.variable +
-                         ") cannot be used: it is not a folder"};
-        }
-        // A folder that does not exist yet is made when it is needed; one
-        // below a file never can be.
-        const int failure = errno;
-        if (failure != ENOENT) {
-            return Error{std::string("the folder `") + folder.path + "` (" + folder.variable +
-                         ") cannot be used: " + g_strerror(failure)};
-        }
+        FRELT_TRY_VOID(check_folder(folder.path, folder.variable));
     }
     return {};
+}
+
+// The profile's two folders, and the one of its folders the web process's
+// sandbox binds in (media keys, a folder below a folder), outermost first so
+// that the message names the one in the way.
+Result<void> check_profile_folders(const char* data_dir, const char* cache_dir) {
+    FRELT_TRY_VOID(check_folder(data_dir, "the web view's profile"));
+    FRELT_TRY_VOID(check_folder(cache_dir, "the web view's cache"));
+    auto media_keys = GCharPtr::adopt(g_build_filename(data_dir, "mediakeys", nullptr));
+    FRELT_TRY_VOID(check_folder(media_keys.get(), "the web view's media keys"));
+    auto bound = GCharPtr::adopt(g_build_filename(media_keys.get(), "v1", nullptr));
+    return check_folder(bound.get(), "the web view's media keys");
 }
 
 }  // namespace
@@ -103,6 +123,7 @@ Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifie
     auto data_dir = GCharPtr::adopt(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
     auto cache_dir =
         GCharPtr::adopt(g_build_filename(g_get_user_cache_dir(), name.c_str(), nullptr));
+    FRELT_TRY_VOID(check_profile_folders(data_dir.get(), cache_dir.get()));
     auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
         "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
     auto context = GObjectPtr<WebKitWebContext>::adopt(

@@ -7,6 +7,7 @@ import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -233,6 +234,38 @@ class WindowTest(DesktopTestCase):
                 self.assertEqual(status, 101, text[-2000:])
                 self.assertIn("Failed to setup app: ", text)
                 self.assertIn(f"`{folder}` ({variable})", text)
+                self.assertEqual(self.desk.windows_named("vorle"), [])
+
+    def test_a_profile_folder_that_is_a_file_ends_with_a_message_and_101(self):
+        cases = [
+            ("profile", "data", IDENTIFIER, "file"),
+            ("profile, a link", "data", IDENTIFIER, "link"),
+            ("cache", "cache", IDENTIFIER, "file"),
+            ("media keys", "data", os.path.join(IDENTIFIER, "mediakeys"), "file"),
+            ("media keys, a link", "data", os.path.join(IDENTIFIER, "mediakeys"), "link"),
+            ("media keys within", "data", os.path.join(IDENTIFIER, "mediakeys", "v1"), "file"),
+        ]
+        for name, base, relative, kind in cases:
+            with self.subTest(name):
+                home = tempfile.mkdtemp(dir=self.desk.root)
+                bases = {"data": os.path.join(home, "data"), "cache": os.path.join(home, "cache")}
+                folder = os.path.join(bases[base], relative)
+                os.makedirs(os.path.dirname(folder))
+                os.makedirs(bases["cache"], exist_ok=True)
+                plain = os.path.join(home, "plain-file") if kind == "link" else folder
+                with open(plain, "w") as f:
+                    f.write("not a folder")
+                if kind == "link":
+                    os.symlink(plain, folder)
+                err = os.path.join(home, "vorle.err")
+                process = self.desk.spawn([VORLE], stderr=err, extra_env={
+                    "XDG_DATA_HOME": bases["data"], "XDG_CACHE_HOME": bases["cache"]})
+                status = process.wait(timeout=30)
+                with open(err) as f:
+                    text = f.read()
+                self.assertEqual(status, 101, text[-2000:])
+                self.assertIn("Failed to setup app: ", text)
+                self.assertIn(f"`{folder}`", text)
                 self.assertEqual(self.desk.windows_named("vorle"), [])
 
     def test_two_instances_side_by_side(self):
