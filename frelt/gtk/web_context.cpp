@@ -8,6 +8,7 @@
 
 #include "../core/fatal.hpp"
 #include "glib_handles.hpp"
+#include "webkit_handles.hpp"
 
 namespace frelt::gtk {
 
@@ -101,6 +102,23 @@ Result<void> check_profile_folders(const char* data_dir, const char* cache_dir) 
     return check_folder(bound.get(), "the web view's media keys");
 }
 
+void on_cache_fetched(GObject* source, GAsyncResult* result, gpointer /*data*/) {
+    auto* manager = WEBKIT_WEBSITE_DATA_MANAGER(source);
+    auto all =
+        WebsiteDataList::adopt(webkit_website_data_manager_fetch_finish(manager, result, nullptr));
+    GListPtr loopback;
+    for (GList* item = all.get(); item != nullptr; item = item->next) {
+        auto* data = static_cast<WebKitWebsiteData*>(item->data);
+        if (g_strcmp0(webkit_website_data_get_name(data), "127.0.0.1") == 0) {
+            loopback = GListPtr::adopt(g_list_prepend(loopback.detach(), data));
+        }
+    }
+    if (loopback) {
+        webkit_website_data_manager_remove(manager, WEBKIT_WEBSITE_DATA_DISK_CACHE, loopback.get(),
+                                           nullptr, nullptr, nullptr);
+    }
+}
+
 }  // namespace
 
 SandboxTrial SandboxTrial::start() {
@@ -114,6 +132,12 @@ const std::string& SandboxTrial::why_not() {
         m_answer = m_running.valid() ? m_running.get() : std::string("no trial was run");
     }
     return *m_answer;
+}
+
+void drop_earlier_origins_from_cache(WebKitWebContext* context) {
+    webkit_website_data_manager_fetch(webkit_web_context_get_website_data_manager(context),
+                                      WEBKIT_WEBSITE_DATA_DISK_CACHE, nullptr, &on_cache_fetched,
+                                      nullptr);
 }
 
 Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifier,

@@ -63,6 +63,15 @@ def listening_ports(pid):
     return ports
 
 
+def files_below(root):
+    """Every file and folder below root, relative to it."""
+    found = []
+    for folder, folders, files in os.walk(root):
+        for name in folders + files:
+            found.append(os.path.relpath(os.path.join(folder, name), root))
+    return found
+
+
 class VorleRun:
     """One started vorle and its window."""
 
@@ -267,6 +276,25 @@ class WindowTest(DesktopTestCase):
                 self.assertIn("Failed to setup app: ", text)
                 self.assertIn(f"`{folder}`", text)
                 self.assertEqual(self.desk.windows_named("vorle"), [])
+
+    def test_a_clean_exit_leaves_nothing_behind_and_starts_do_not_pile_up(self):
+        runtime = self.desk.env["XDG_RUNTIME_DIR"]
+        profile = [os.path.join(self.desk.env[folder], IDENTIFIER)
+                   for folder in ("XDG_DATA_HOME", "XDG_CACHE_HOME")]
+        before = set(files_below(runtime))
+        counts = []
+        for _ in range(3):
+            run = self.start()
+            self.assertEqual(run.close_with_keyboard(), 0)
+            time.sleep(1.0)  # the web view's own processes end after the program
+            left = set(files_below(runtime)) - before
+            # The session's services (the accessibility bus, dconf) keep their
+            # files there; of the web view's sandbox nothing stays but the one
+            # shared, empty folder of its bus proxy.
+            self.assertEqual(sorted(path for path in left if path.startswith(".flatpak") or
+                                    path.startswith("webkitgtk/")), [])
+            counts.append(sum(len(files_below(folder)) for folder in profile))
+        self.assertEqual(counts[1:], counts[:1] * 2, "the profile grows with every start")
 
     def test_two_instances_side_by_side(self):
         first = self.start()
