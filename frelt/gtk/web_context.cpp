@@ -102,6 +102,27 @@ Result<void> check_profile_folders(const char* data_dir, const char* cache_dir) 
     return check_folder(bound.get(), "the web view's media keys");
 }
 
+// WebKit binds the Wayland socket into the web content's sandbox by its name
+// below the runtime folder; one named by a whole path (which Wayland allows)
+// would be left outside, and the web process could not start. Bound as it is
+// named instead; WebKit binds nothing from the system's own trees.
+Result<void> bind_wayland_display(WebKitWebContext* context) {
+    const char* display = g_getenv("WAYLAND_DISPLAY");
+    struct stat info {};
+    // A display that is not there is not the one in use.
+    if (display == nullptr || !g_path_is_absolute(display) || stat(display, &info) != 0) {
+        return {};
+    }
+    const std::string_view path(display);
+    const auto first = path.substr(1, path.find('/', 1) - 1);
+    if (first.empty() || first == "sys" || first == "proc" || first == "dev") {
+        return Error{"the Wayland display `" + std::string(path) +
+                     "` (WAYLAND_DISPLAY) cannot be reached from the web content's sandbox"};
+    }
+    webkit_web_context_add_path_to_sandbox(context, display, FALSE);
+    return {};
+}
+
 void on_cache_fetched(GObject* source, GAsyncResult* result, gpointer /*data*/) {
     auto* manager = WEBKIT_WEBSITE_DATA_MANAGER(source);
     auto all =
@@ -156,6 +177,7 @@ Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifie
     const std::string& why = sandbox.why_not();
     if (why.empty()) {
         webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
+        FRELT_TRY_VOID(bind_wayland_display(context.get()));
     } else {
         // Said whatever the log settings: the user should know.
         write_standard_error_line("frelt: ", {}, "running web content without a sandbox: " + why);

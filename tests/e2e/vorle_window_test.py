@@ -3,6 +3,7 @@ sound and closing, driven with the mouse and keyboard as a person would."""
 
 import http.client
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -295,6 +296,50 @@ class WindowTest(DesktopTestCase):
                                     path.startswith("webkitgtk/")), [])
             counts.append(sum(len(files_below(folder)) for folder in profile))
         self.assertEqual(counts[1:], counts[:1] * 2, "the profile grows with every start")
+
+    def test_a_wayland_display_named_by_its_whole_path(self):
+        if shutil.which("weston") is None:
+            self.skipTest("weston is not installed")
+        runtime = self.desk.env["XDG_RUNTIME_DIR"]
+        compositor = self.desk.spawn(["weston", "--backend=headless-backend.so",
+                                      "--socket=wayland-e2e", "--idle-time=0"])
+        self.addCleanup(compositor.terminate)
+        socket_path = os.path.join(runtime, "wayland-e2e")
+        deadline = time.monotonic() + 20
+        while not os.path.exists(socket_path) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        # A path the web content's sandbox cannot take in: the system's devices.
+        outside = f"/dev/shm/frelt-e2e-wayland-{os.getpid()}"
+        os.symlink(socket_path, outside)
+        self.addCleanup(os.unlink, outside)
+        cases = [("in the runtime folder", socket_path, {}, True),
+                 ("without X", socket_path, {"DISPLAY": ""}, True),
+                 ("among the devices", outside, {"DISPLAY": ""}, False)]
+        for name, display, extra, works in cases:
+            with self.subTest(name):
+                err = os.path.join(self.desk.root, f"wayland-{time.monotonic_ns()}.err")
+                process = self.desk.spawn([VORLE], stderr=err,
+                                          extra_env={"WAYLAND_DISPLAY": display, **extra})
+                self.addCleanup(lambda p=process: p.poll() is None and p.terminate())
+                if works:
+                    deadline = time.monotonic() + 20
+                    while not web_processes(process.pid) and process.poll() is None and \
+                            time.monotonic() < deadline:
+                        time.sleep(0.1)
+                    time.sleep(3.0)  # the page loads in the web process meanwhile
+                    with open(err) as f:
+                        text = f.read()
+                    self.assertIsNone(process.poll(), text[-2000:])
+                    self.assertTrue(web_processes(process.pid), text[-2000:])
+                    process.terminate()
+                    process.wait(timeout=10)
+                else:
+                    status = process.wait(timeout=30)
+                    with open(err) as f:
+                        text = f.read()
+                    self.assertEqual(status, 101, text[-2000:])
+                    self.assertIn("Failed to setup app: ", text)
+                    self.assertIn(f"`{outside}` (WAYLAND_DISPLAY)", text)
 
     def test_two_instances_side_by_side(self):
         first = self.start()
