@@ -138,12 +138,14 @@ void check_answer(std::string_view answer, std::string_view request, std::string
 
 // libsoup 3.2 leaks the target (a few bytes) of every request whose transfer
 // coding it does not know, in its own request parser: its finding, not ours.
-// Matching it needs whole stacks through the uninstrumented library.
+// GLib's own start-up allocations live as long as the process, but a leak
+// check that runs while one of its threads holds the only pointer sees them
+// lost. Matching either needs whole stacks through the uninstrumented libraries.
 extern "C" const char* __asan_default_options() {
     return "fast_unwind_on_malloc=0";
 }
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:soup_headers_parse_request\n";
+    return "leak:soup_headers_parse_request\nleak:_dl_init\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
