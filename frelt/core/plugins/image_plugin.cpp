@@ -127,7 +127,7 @@ constexpr std::array<PluginCommand, 5> k_commands{{
      }},
     {"from_path",
      [](CommandContext& c) -> Result<Json> {
-         FRELT_TRY(auto path, c.args.string("path"));
+         FRELT_TRY(auto path, c.args.path("path"));
          FRELT_TRY(auto bytes, read_image_file(std::filesystem::path(std::string(path))));
          return add_png(c, bytes);
      }},

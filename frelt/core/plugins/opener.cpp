@@ -93,7 +93,7 @@ constexpr std::array<PluginCommand, 3> k_commands{{
      }},
     {"open_path",
      [](CommandContext& c) -> Result<Json> {
-         FRELT_TRY(auto path, c.args.string("path"));
+         FRELT_TRY(auto path, c.args.path("path"));
          FRELT_TRY_VOID(no_program(c));
          if (path.empty()) {
              return failure("opener: the path is empty");
@@ -103,7 +103,7 @@ constexpr std::array<PluginCommand, 3> k_commands{{
      }},
     {"reveal_item_in_dir",
      [](CommandContext& c) -> Result<Json> {
-         FRELT_TRY(auto paths, c.args.strings("paths"));
+         FRELT_TRY(auto paths, c.args.paths("paths"));
          if (paths.empty()) {
              return failure("opener: no path to reveal");
          }

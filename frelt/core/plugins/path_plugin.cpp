@@ -74,7 +74,7 @@ fs::path joined(const std::vector<std::string>& parts) {
 }
 
 Result<Json> with_path(CommandContext& c, Json (*f)(std::string_view)) {
-    FRELT_TRY(auto path, c.args.string("path"));
+    FRELT_TRY(auto path, c.args.path("path"));
     return reply(f(path));
 }
 
@@ -87,7 +87,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
          if (known == k_directories.end()) {
              return failure("unknown directory `" + std::string(name) + "`");
          }
-         FRELT_TRY(auto path, c.args.optional_string("path"));
+         FRELT_TRY(auto path, c.args.optional_path("path"));
          auto base = resolve_base_directory(c.env.runtime(), c.env.context().config.identifier,
                                             known->second);
          if (!base) {
@@ -100,7 +100,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
      }},
     {"resolve",
      [](CommandContext& c) -> Result<Json> {
-         FRELT_TRY(auto paths, c.args.strings("paths"));
+         FRELT_TRY(auto paths, c.args.paths("paths"));
          std::error_code ec;
          auto cwd = fs::current_path(ec);
          if (ec) {
@@ -123,7 +123,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
      }},
     {"join",
      [](CommandContext& c) -> Result<Json> {
-         FRELT_TRY(auto paths, c.args.strings("paths"));
+         FRELT_TRY(auto paths, c.args.paths("paths"));
          return reply(text(joined(paths)));
      }},
     {"dirname",
@@ -140,7 +140,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
      }},
     {"basename",
      [](CommandContext& c) -> Result<Json> {
-         FRELT_TRY(auto path, c.args.string("path"));
+         FRELT_TRY(auto path, c.args.path("path"));
          FRELT_TRY(auto ext, c.args.optional_string("ext"));
          auto name = trimmed(path).filename().string();
          if (ext && !ext->empty() && name.size() > ext->size() && name.ends_with(*ext)) {
