@@ -9,6 +9,8 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "../acl/authority.hpp"
 #include "../acl/glob.hpp"
@@ -77,6 +79,26 @@ Result<Json> launched(const Result<void>& outcome) {
     return reply(nullptr);
 }
 
+// Absolute paths, at least one: relative ones would be resolved against what
+// the page cannot know, the host's working folder.
+Result<std::vector<std::filesystem::path>> reveal_paths(CommandContext& c) {
+    FRELT_TRY(auto paths, c.args.paths("paths"));
+    if (paths.empty()) {
+        return Error{"opener: no path to reveal"};
+    }
+    std::vector<std::filesystem::path> items;
+    for (const auto& path : paths) {
+        if (path.empty()) {
+            return Error{"opener: an empty path cannot be revealed"};
+        }
+        if (!std::filesystem::path(path).is_absolute()) {
+            return Error{"opener: `" + path + "` is not an absolute path and cannot be revealed"};
+        }
+        items.emplace_back(path);
+    }
+    return items;
+}
+
 constexpr std::array<PluginCommand, 3> k_commands{{
     {"open_url",
      [](CommandContext& c) -> Result<Json> {
@@ -101,26 +123,26 @@ constexpr std::array<PluginCommand, 3> k_commands{{
          return launched(
              c.env.runtime().open_path(std::filesystem::path(std::string(path)), std::nullopt));
      }},
-    {"reveal_item_in_dir",
-     [](CommandContext& c) -> Result<Json> {
-         FRELT_TRY(auto paths, c.args.paths("paths"));
-         if (paths.empty()) {
-             return failure("opener: no path to reveal");
-         }
-         std::vector<std::filesystem::path> items;
-         for (const auto& path : paths) {
-             if (path.empty()) {
-                 return failure("opener: an empty path cannot be revealed");
+    {.name = "reveal_item_in_dir",
+     .run_later =
+         [](CommandContext& c, InvokeResponder responder) {
+             auto items = reveal_paths(c);
+             if (!items) {
+                 responder.reject(items.error().message);
+                 return;
              }
-             // Relative to what the page cannot know: the host's working folder.
-             if (!std::filesystem::path(path).is_absolute()) {
-                 return failure("opener: `" + path +
-                                "` is not an absolute path and cannot be revealed");
-             }
-             items.emplace_back(path);
-         }
-         return launched(c.env.runtime().reveal_items(items));
-     }},
+             // The runtime answers when the desktop has; std::function needs a
+             // copyable owner of the one responder.
+             auto shared = std::make_shared<InvokeResponder>(std::move(responder));
+             c.env.runtime().reveal_items(*items, [shared](Result<void> outcome) {
+                 auto answer = launched(outcome);
+                 if (answer) {
+                     shared->resolve(*answer);
+                 } else {
+                     shared->reject(answer.error().message);
+                 }
+             });
+         }},
 }};
 static_assert(serves_only_listed("opener", k_commands));
 
