@@ -11,12 +11,15 @@
 
 #include "../platform/file.hpp"
 #include "command_table.hpp"
-#include "core_plugin_parts.hpp"
 #include "image_limits.hpp"
+#include "plugin_factories.hpp"
 #include "png_decode.hpp"
 
 namespace frelt {
 namespace {
+
+// The name its commands are called by: "plugin:image|<command>".
+constexpr std::string_view k_plugin = "image";
 
 class ImageResource final : public Resource {
 public:
@@ -139,11 +142,11 @@ constexpr std::array<PluginCommand, 5> k_commands{{
          return reply({{"width", image->width}, {"height", image->height}});
      }},
 }};
-static_assert(serves_only_listed("image", k_commands));
+static_assert(serves_only_listed(k_plugin, k_commands));
 
 class ImagePlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "image"; }
+    std::string_view name() const override { return k_plugin; }
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
         return run_command(k_commands, command, call, env);
     }

@@ -21,6 +21,9 @@
 namespace frelt {
 namespace {
 
+// The name its commands are called by: "plugin:opener|<command>".
+constexpr std::string_view k_plugin = "opener";
+
 // A scope entry {"url": PATTERN} matches an address as a glob over all of it.
 bool any_url_matches(const std::vector<Json>& entries, std::string_view url) {
     for (const auto& entry : entries) {
@@ -48,7 +51,7 @@ bool url_in_scope(const CommandContext& c, std::string_view url) {
             deny.push_back(std::move(value));
         }
     };
-    if (auto global = authority.global_scope("opener")) {
+    if (auto global = authority.global_scope(k_plugin)) {
         collect(*global);
     }
     for (const auto* entry : c.call.admitted_by) {
@@ -144,12 +147,12 @@ constexpr std::array<PluginCommand, 3> k_commands{{
              });
          }},
 }};
-static_assert(serves_only_listed("opener", k_commands));
+static_assert(serves_only_listed(k_plugin, k_commands));
 
 class OpenerPlugin final : public Plugin {
 public:
     explicit OpenerPlugin(OpenerOptions options) : m_options(options) {}
-    std::string_view name() const override { return "opener"; }
+    std::string_view name() const override { return k_plugin; }
 
     std::vector<std::string> init_scripts() const override {
         if (!m_options.open_js_links) {

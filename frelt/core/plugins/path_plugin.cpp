@@ -11,10 +11,13 @@
 
 #include "../app_directories.hpp"
 #include "command_table.hpp"
-#include "core_plugin_parts.hpp"
+#include "plugin_factories.hpp"
 
 namespace frelt {
 namespace {
+
+// The name its commands are called by: "plugin:path|<command>".
+constexpr std::string_view k_plugin = "path";
 
 namespace fs = std::filesystem;
 
@@ -154,11 +157,11 @@ constexpr std::array<PluginCommand, 8> k_commands{{
              c, [](std::string_view p) { return Json(fs::path(std::string(p)).is_absolute()); });
      }},
 }};
-static_assert(serves_only_listed("path", k_commands));
+static_assert(serves_only_listed(k_plugin, k_commands));
 
 class PathPlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "path"; }
+    std::string_view name() const override { return k_plugin; }
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
         return run_command(k_commands, command, call, env);
     }
