@@ -249,8 +249,8 @@ Result<void> GtkRuntime::open_path(const std::filesystem::path& path,
     return m_launcher.open_default(uri);
 }
 
-Result<void> GtkRuntime::reveal_items(std::span<const std::filesystem::path> paths) {
-    return reveal_in_folders(paths, m_launcher);
+void GtkRuntime::reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) {
+    reveal_in_folders(paths, m_launcher, std::move(done));
 }
 
 }  // namespace frelt::gtk
