@@ -75,6 +75,8 @@ Result<int> GtkRuntime::run(Host& host) {
     // The host creates its windows once the loop runs.
     g_idle_add(&GtkRuntime::on_ready, this);
     g_main_loop_run(m_loop.get());
+    // The windows go with the loop, while the host they report to still exists.
+    m_windows.clear();
     return m_exit_code;
 }
 
@@ -98,7 +100,8 @@ Result<void> GtkRuntime::create_window(const WindowConfig& config, std::string_v
         return Error{"cannot serve the app-local origin: " + m_server.error().message};
     }
     if (!m_web_context) {
-        FRELT_TRY(m_web_context, make_web_context(m_host->context().config.identifier, m_sandbox));
+        FRELT_TRY(m_web_context,
+                  make_web_context(m_host->context().config.identifier, m_sandbox, m_host->log()));
     }
     m_windows.add(std::make_unique<GtkWebviewWindow>(*this, *m_host, config, m_web_context.get()))
         .open(std::string(url));

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <string>
 
-#include "../core/fatal.hpp"
 #include "glib_handles.hpp"
 
 namespace frelt::gtk {
@@ -97,7 +96,7 @@ const std::string& SandboxTrial::why_not() {
 }
 
 Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifier,
-                                                      SandboxTrial& sandbox) {
+                                                      SandboxTrial& sandbox, const Logger& log) {
     FRELT_TRY_VOID(check_base_folders());
     std::string name(identifier);
     auto data_dir = GCharPtr::adopt(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
@@ -113,7 +112,7 @@ Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifie
         webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
     } else {
         // Said whatever the log settings: the user should know.
-        write_standard_error_line("frelt: ", {}, "running web content without a sandbox: " + why);
+        log.notice("running web content without a sandbox: " + why);
     }
     return context;
 }

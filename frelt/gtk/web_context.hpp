@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "../core/log.hpp"
 #include "../core/result.hpp"
 #include "glib_handles.hpp"
 
@@ -32,6 +33,6 @@ private:
 // and the web content processes in the sandbox when it can start here. Fails,
 // naming the folder, when one of the user's base folders cannot be used.
 Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifier,
-                                                      SandboxTrial& sandbox);
+                                                      SandboxTrial& sandbox, const Logger& log);
 
 }  // namespace frelt::gtk

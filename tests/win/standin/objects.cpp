@@ -65,9 +65,12 @@ HRESULT Settings::put_UserAgent(LPCWSTR agent) {
 // --- Controller
 
 Controller::Controller(HWND parent, ComPtr<WebView> webview)
-    : m_parent(parent), m_webview(std::move(webview)) {}
+    : m_parent(parent), m_webview(std::move(webview)) {
+    count_live("controller", 1);
+}
 
 Controller::~Controller() {
+    count_live("controller", -1);
     record(Json{{"event", "released"}, {"object", "controller"}});
 }
 
@@ -215,9 +218,12 @@ HRESULT Controller::put_AllowExternalDrop(BOOL allow) {
 // --- Environment
 
 Environment::Environment(std::string user_data_folder, int serial)
-    : m_folder(std::move(user_data_folder)), m_serial(serial) {}
+    : m_folder(std::move(user_data_folder)), m_serial(serial) {
+    count_live("environment", 1);
+}
 
 Environment::~Environment() {
+    count_live("environment", -1);
     record(Json{{"event", "released"}, {"object", "environment"}, {"environment", m_serial}});
 }
 

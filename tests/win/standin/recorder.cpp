@@ -19,6 +19,7 @@ struct Process {
     HANDLE log = INVALID_HANDLE_VALUE;
     HWND dispatcher = nullptr;
     std::deque<std::function<void()>> tasks;
+    Json live = Json::object();
 };
 
 Process& process() {
@@ -133,6 +134,25 @@ wchar_t* co_task_copy(std::string_view text) {
         copy[wide.size()] = L'\0';
     }
     return copy;
+}
+
+void count_live(const std::string& kind, int change) {
+    auto& live = process().live;
+    live[kind] = live.value(kind, 0) + change;
+}
+
+Json live_objects() {
+    return process().live;
+}
+
+void stop_tasks() {
+    auto& p = process();
+    if (p.dispatcher != nullptr) {
+        DestroyWindow(p.dispatcher);
+        p.dispatcher = nullptr;
+        UnregisterClassW(L"StandinDispatcher", GetModuleHandleW(nullptr));
+    }
+    p.tasks.clear();
 }
 
 void post_task(std::function<void()> task) {

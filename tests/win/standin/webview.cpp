@@ -47,9 +47,12 @@ WebView::WebView(HWND parent, int environment_serial)
     : m_parent(parent),
       m_environment(environment_serial),
       m_serial(++g_webviews),
-      m_settings(make_com<Settings>()) {}
+      m_settings(make_com<Settings>()) {
+    count_live("webview", 1);
+}
 
 WebView::~WebView() {
+    count_live("webview", -1);
     record(Json{{"event", "released"}, {"object", "webview"}});
 }
 

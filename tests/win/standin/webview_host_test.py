@@ -299,6 +299,13 @@ class WebviewHostTest(unittest.TestCase):
         self.assertIsNotNone(environment, "the environment was never given back")
         self.assertLess(close, controller)
         self.assertLess(controller, environment)
+        # The program returns from main: the host gives the loader library
+        # back itself, once everything the runtime made is gone.
+        unloaded = self.session.events("unloaded")
+        self.assertEqual([(u["by"], u["shell_windows"]) for u in unloaded], [("FreeLibrary", 0)])
+        self.assertEqual(unloaded[0]["alive"],
+                         {"environment": 0, "controller": 0, "webview": 0})
+        self.assertLess(environment, self.session.lines.index(unloaded[0]))
         closes = self.session.calls("Controller.Close")
         self.assertEqual(len(closes), 1)
         self.assertTrue(closes[0]["parent_exists"], "the window was gone before its web view")

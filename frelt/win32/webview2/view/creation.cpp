@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "../../../core/fatal.hpp"
 #include "../../../core/platform/windows/windows_api.hpp"
 #include "../browser_arguments.hpp"
 #include "../hresult_text.hpp"
@@ -20,10 +19,9 @@ namespace {
 
 void fail(const StatePtr& state, std::string message) {
     if (state->remade) {
-        write_standard_error_line(
-            "frelt: ", {},
+        state->host.log().notice(
             "the web view of `" + state->config.label +
-                "` could not be made again, so the window stays empty: " + message);
+            "` could not be made again, so the window stays empty: " + message);
     }
     state->failure = Error{std::move(message)};
     state->settled = true;
