@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "response.hpp"
 #include "webview.hpp"
@@ -48,6 +49,12 @@ HRESULT Settings::get(const char* name, BOOL* value) {
 }
 
 HRESULT Settings::put(const char* name, BOOL value) {
+    if (std::string_view(name) == "AreDevToolsEnabled") {
+        if (auto failure = failure_of("settings")) {
+            record(Json{{"call", std::string("Settings.put_") + name}, {"failed", *failure}});
+            return *failure;
+        }
+    }
     m_values[name] = value != FALSE;
     record(Json{{"call", std::string("Settings.put_") + name}, {"value", value != FALSE}});
     return S_OK;

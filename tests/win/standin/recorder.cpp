@@ -75,6 +75,8 @@ std::optional<HRESULT> failure_of(std::string_view stage) {
         {"environment-call", HRESULT_FROM_WIN32(ERROR_INVALID_STATE)},
         {"controller", E_ABORT},
         {"controller-call", E_UNEXPECTED},
+        {"settings", E_FAIL},
+        {"script", E_INVALIDARG},
     };
     if (setting("STANDIN_FAIL") != stage) {
         return std::nullopt;

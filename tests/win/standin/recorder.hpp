@@ -49,7 +49,9 @@ std::string setting(const char* name);
 
 // The HRESULT a step of creation fails with when STANDIN_FAIL names it:
 // "environment" or "controller" (the asynchronous answer fails),
-// "environment-call" or "controller-call" (the call itself fails).
+// "environment-call" or "controller-call" (the call itself fails), "settings"
+// (turning the developer tools off fails), "script" (the runtime refuses the
+// second script to run on document creation).
 std::optional<HRESULT> failure_of(std::string_view stage);
 
 }  // namespace standin
