@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frelt/core/host.hpp"
-#include "frelt/win32/webview_host.hpp"
+#include "frelt/win32/webview_provider.hpp"
 
 namespace {
 
@@ -57,7 +57,7 @@ void pump_for(DWORD milliseconds) {
 }  // namespace
 
 int wmain() {
-    auto found = frelt::win32::find_webview_host();
+    auto found = frelt::win32::find_webview_provider();
     if (!found) {
         return 2;
     }
