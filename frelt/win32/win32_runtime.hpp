@@ -7,14 +7,14 @@
 #include "../core/runtime.hpp"
 #include "../core/window_list.hpp"
 #include "main_window.hpp"
-#include "webview_host.hpp"
+#include "webview_provider.hpp"
 #include "win32_handles.hpp"
 #include "win32_menus.hpp"
 
 namespace frelt::win32 {
 
 // The Win32 backend: a message loop on the main thread, top-level windows with
-// one web view each from the linked web-view host, and the missing-runtime
+// one web view each from the linked web-view provider, and the missing-runtime
 // dialog when there is no usable web-view runtime.
 class Win32Runtime final : public Runtime {
 public:
@@ -34,7 +34,7 @@ public:
     Result<void> open_url(std::string_view url, std::optional<std::string_view> with) override;
     Result<void> open_path(const std::filesystem::path& path,
                            std::optional<std::string_view> with) override;
-    Result<void> reveal_items(std::span<const std::filesystem::path> paths) override;
+    void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) override;
     MenuShell* menu_shell() override { return &m_menus; }
 
     // The system destroyed one of our windows; the core decides what follows.
@@ -43,13 +43,13 @@ public:
     void menu_command(MainWindow& window, UINT id) { m_menus.command(window, id); }
 
 private:
-    Result<WebViewHost*> webview_host();
+    Result<WebViewProvider*> webview_provider();
     Result<void> register_window_class();
 
     Host* m_host = nullptr;
     WindowClass m_class;
     IconHandle m_default_icon;
-    std::unique_ptr<WebViewHost> m_webview_host;
+    std::unique_ptr<WebViewProvider> m_webview_provider;
     // Windows destroyed inside their own message handling are freed after it.
     WindowList<MainWindow> m_windows;
     Win32Menus m_menus{*this};

@@ -5,12 +5,15 @@
 #include <array>
 
 #include "command_table.hpp"
-#include "core_plugin_parts.hpp"
 #include "menu_args.hpp"
 #include "menu_resources.hpp"
+#include "plugin_factories.hpp"
 
 namespace frelt {
 namespace {
+
+// The name its commands are called by: "plugin:menu|<command>".
+constexpr std::string_view k_plugin = "menu";
 
 constexpr std::array<std::pair<std::string_view, MenuItemKind>, 7> k_kinds{{
     {"menu", MenuItemKind::menu},
@@ -400,11 +403,11 @@ constexpr std::array<PluginCommand, 22> k_commands{{
          return reply(item->text);
      }},
 }};
-static_assert(serves_only_listed("menu", k_commands));
+static_assert(serves_only_listed(k_plugin, k_commands));
 
 class MenuPlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "menu"; }
+    std::string_view name() const override { return k_plugin; }
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
         return run_command(k_commands, command, call, env);
     }

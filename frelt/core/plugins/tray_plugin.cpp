@@ -5,12 +5,15 @@
 #include <array>
 
 #include "command_table.hpp"
-#include "core_plugin_parts.hpp"
 #include "menu_args.hpp"
 #include "menu_resources.hpp"
+#include "plugin_factories.hpp"
 
 namespace frelt {
 namespace {
+
+// The name its commands are called by: "plugin:tray|<command>".
+constexpr std::string_view k_plugin = "tray";
 
 // Tray ids name icons across the whole application; a page's id is text of
 // reasonable length, like an event name.
@@ -180,11 +183,11 @@ constexpr std::array<PluginCommand, 11> k_commands{{
          });
      }},
 }};
-static_assert(serves_only_listed("tray", k_commands));
+static_assert(serves_only_listed(k_plugin, k_commands));
 
 class TrayPlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "tray"; }
+    std::string_view name() const override { return k_plugin; }
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
         return run_command(k_commands, command, call, env);
     }
