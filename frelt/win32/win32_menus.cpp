@@ -12,6 +12,10 @@ namespace {
 
 constexpr UINT k_tray_message = WM_APP + 20;
 constexpr UINT k_popup_message = WM_APP + 21;
+// While an icon waits for the notification area (it starts after programs
+// that log in with the user, and under Wine after the first window).
+constexpr UINT_PTR k_retry_timer = 1;
+constexpr UINT k_retry_milliseconds = 500;
 
 NOTIFYICONDATAW icon_data(HWND owner, std::uint32_t key) {
     NOTIFYICONDATAW data{};
@@ -74,6 +78,18 @@ LRESULT CALLBACK Win32Menus::procedure(HWND window, UINT message, WPARAM w, LPAR
         }
         if (message == k_tray_message) {
             self->tray_message(w, l);
+            return 0;
+        }
+        if (message == WM_TIMER && w == k_retry_timer) {
+            self->retry_trays();
+            return 0;
+        }
+        if (message == self->m_taskbar_created && message != 0) {
+            // A new notification area holds none of the icons shown before.
+            for (auto& [key, tray] : self->m_trays) {
+                tray.added = false;
+            }
+            self->retry_trays();
             return 0;
         }
     }
@@ -195,25 +211,48 @@ Result<void> Win32Menus::set_tray(std::uint32_t key, const TrayView& tray) {
     if (tray.menu) {
         FRELT_TRY(shown.menu, build_menu(*tray.menu, MenuKind::popup));
     }
-    auto data = icon_data(owner, key);
-    data.uFlags = NIF_MESSAGE | NIF_TIP | NIF_SHOWTIP | NIF_STATE | (shown.icon ? NIF_ICON : 0);
+    auto before = m_trays.find(key);
+    shown.added = before != m_trays.end() && before->second.added;
+    auto& kept = m_trays.insert_or_assign(key, std::move(shown)).first->second;
+    if (!show_tray(key, kept)) {
+        SetTimer(owner, k_retry_timer, k_retry_milliseconds, nullptr);
+    }
+    return {};
+}
+
+bool Win32Menus::show_tray(std::uint32_t key, Tray& tray) {
+    auto data = icon_data(m_window.get(), key);
+    data.uFlags = NIF_MESSAGE | NIF_TIP | NIF_SHOWTIP | NIF_STATE | (tray.icon ? NIF_ICON : 0);
     data.uCallbackMessage = k_tray_message;
-    data.hIcon = shown.icon.get();
-    auto tip = platform::widen(tray.tooltip);
+    data.hIcon = tray.icon.get();
+    auto tip = platform::widen(tray.view.tooltip);
     tip.resize(std::min<std::size_t>(tip.size(), std::size(data.szTip) - 1));
     std::copy(tip.begin(), tip.end(), data.szTip);
     data.dwStateMask = NIS_HIDDEN;
-    data.dwState = tray.visible ? 0 : NIS_HIDDEN;
-    const bool known = m_trays.contains(key);
-    if (Shell_NotifyIconW(known ? NIM_MODIFY : NIM_ADD, &data) == FALSE) {
-        return Error{"the notification area did not take the tray icon"};
+    data.dwState = tray.view.visible ? 0 : NIS_HIDDEN;
+    if (tray.added && Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE) {
+        return true;
     }
-    if (!known) {
-        data.uVersion = NOTIFYICON_VERSION_4;
-        Shell_NotifyIconW(NIM_SETVERSION, &data);
+    if (Shell_NotifyIconW(NIM_ADD, &data) == FALSE) {
+        tray.added = false;
+        return false;
     }
-    m_trays.insert_or_assign(key, std::move(shown));
-    return {};
+    tray.added = true;
+    data.uVersion = NOTIFYICON_VERSION_4;
+    Shell_NotifyIconW(NIM_SETVERSION, &data);
+    return true;
+}
+
+void Win32Menus::retry_trays() {
+    bool waiting = false;
+    for (auto& [key, tray] : m_trays) {
+        if (!tray.added) {
+            waiting = !show_tray(key, tray) || waiting;
+        }
+    }
+    if (!waiting) {
+        KillTimer(m_window.get(), k_retry_timer);
+    }
 }
 
 void Win32Menus::remove_tray(std::uint32_t key) {

@@ -51,6 +51,8 @@ private:
         TrayView view;
         IconHandle icon;
         std::optional<BuiltMenu> menu;
+        // Whether the notification area holds it; until then it is tried again.
+        bool added = false;
     };
 
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -59,11 +61,16 @@ private:
     void open_popup();
     void tray_message(WPARAM w, LPARAM l);
     void track(HWND owner, const BuiltMenu& menu, POINT at, std::string_view window_label);
+    // Hands the icon to the notification area (again); false while there is none.
+    bool show_tray(std::uint32_t key, Tray& tray);
+    void retry_trays();
 
     Win32Runtime& m_runtime;
     Host* m_host = nullptr;
     WindowClass m_class;
     WindowHandle m_window;
+    // Sent to every top-level window when the notification area (re)starts.
+    UINT m_taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
     std::map<std::string, BuiltMenu, std::less<>> m_window_menus;
     std::optional<Popup> m_popup;
     std::map<std::uint32_t, Tray> m_trays;

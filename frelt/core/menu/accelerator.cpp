@@ -104,10 +104,11 @@ Result<Accelerator> parse_accelerator(std::string_view text) {
     if (!have_key) {
         return Error{"the accelerator `" + std::string(text) + "` names no key"};
     }
-    if (accelerator.modifiers == 0 && accelerator.key.size() == 1) {
-        // A bare letter would take the key from every text field of the page.
+    if ((accelerator.modifiers & ~k_modifier_shift) == 0 && accelerator.key.size() == 1) {
+        // A letter or digit alone (or with Shift) would take the key from
+        // every text field of the page.
         return Error{"the accelerator `" + std::string(text) +
-                     "` needs a modifier (Ctrl, Alt, Shift or Super) with that key"};
+                     "` needs Ctrl, Alt or Super with that key"};
     }
     return accelerator;
 }

@@ -1,5 +1,7 @@
 #include "webview.hpp"
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -458,6 +460,23 @@ void WebView::run_step(std::size_t index) {
         record(Json{{"event", "menu-chosen"}, {"text", text}, {"found", id.has_value()}});
         if (id) {
             PostMessageW(window, WM_COMMAND, MAKEWPARAM(*id, 0), 0);
+        }
+    } else if (kind == "tray_registered") {
+        // Whether the notification area holds the icon (hidden window of the
+        // class, icon number): asking it to change nothing fails for an icon
+        // it does not have. Asked again each turn until it does, or `turns` run out.
+        auto data = NOTIFYICONDATAW{};
+        data.cbSize = sizeof(data);
+        data.hWnd = FindWindowW(utf16(step.value("class", std::string())).c_str(), nullptr);
+        data.uID = step.value("key", 0U);
+        const bool held = data.hWnd != nullptr && Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+        int turns = step.value("turns", 1);
+        if (!held && turns > 1) {
+            m_steps[index]["turns"] = turns - 1;
+            next = index;
+            Sleep(100);
+        } else {
+            record(Json{{"event", "tray-registered"}, {"key", data.uID}, {"held", held}});
         }
     } else if (kind == "find_window") {
         auto name = step.value("class", std::string());
