@@ -35,4 +35,11 @@ private:
 Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifier,
                                                       SandboxTrial& sandbox, const Logger& log);
 
+// The app-local origin is served on 127.0.0.1 from a port of its own each
+// run, so what the disk cache kept of an earlier run's origin is never asked
+// for again: dropped at start, it does not pile up run after run. What the
+// page fetches from elsewhere stays cached. Asked once the context has a web
+// view (the data manager has nothing to ask before).
+void drop_earlier_origins_from_cache(WebKitWebContext* context);
+
 }  // namespace frelt::gtk

@@ -215,8 +215,9 @@ Result<void> Win32Runtime::open_path(const std::filesystem::path& path,
     return shell_open(std::filesystem::absolute(path).wstring(), with);
 }
 
-Result<void> Win32Runtime::reveal_items(std::span<const std::filesystem::path> paths) {
-    return reveal_in_folder(paths);
+// The shell answers before it returns.
+void Win32Runtime::reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) {
+    done(reveal_in_folder(paths));
 }
 
 }  // namespace frelt::win32
