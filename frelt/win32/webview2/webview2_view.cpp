@@ -81,12 +81,7 @@ void Webview2View::parent_moved() {
 }
 
 void Webview2View::eval_script(std::string_view script) {
-    auto source = platform::widen(script);
-    if (m_state->webview && m_state->scripts_unconfirmed == 0) {
-        run_script(m_state, source);
-    } else {
-        m_state->queued_scripts.push_back(std::move(source));
-    }
+    run_or_queue_script(m_state, platform::widen(script));
 }
 
 }  // namespace frelt::win32::webview2
