@@ -49,8 +49,10 @@ Result<void> App::create_window(const WindowConfig& window) {
         return Error{"a window labelled `" + window.label + "` already exists"};
     }
     FRELT_TRY_VOID(m_runtime.create_window(window, start_url(window, origin())));
-    // An application menu is every window's.
-    return m_menus.refresh();
+    // An application menu is every window's; a menu that cannot be shown is
+    // no reason to fail the window.
+    (void)m_menus.refresh();
+    return {};
 }
 
 HttpResponse App::serve(std::string_view url) const {

@@ -110,6 +110,9 @@ Result<void> Win32Menus::set_window_menu(std::string_view window_label, const Me
     if (target == nullptr) {
         return {};
     }
+    if (menu == nullptr && !m_window_menus.contains(window_label)) {
+        return {};  // nothing shown, nothing to take away
+    }
     std::optional<BuiltMenu> built;
     if (menu != nullptr) {
         FRELT_TRY(built, build_menu(*menu, MenuKind::bar));
