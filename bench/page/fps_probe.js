@@ -1,8 +1,8 @@
 // Frame rate with many pipes, the same scenario in every program that shows
 // vorle's page (injected ahead of the page): drops pipes through the page's
-// own mousedown listener, lets them fall, then counts animation frames. The
-// page steps the engine once per frame, so frames per second are steps per
-// second too. Per frame, the time of the engine's step and of the page's
+// own mousedown listener, lets them fall, then counts animation frames. At
+// 60 frames a second the page steps the engine once per frame, so frames per
+// second are steps per second too. Per frame, the time of the engine's step and of the page's
 // drawing is measured as well.
 (function () {
     'use strict';
