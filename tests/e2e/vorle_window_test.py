@@ -64,6 +64,15 @@ def listening_ports(pid):
     return ports
 
 
+def peak_memory(pid):
+    """The most memory the process has held at once, in bytes."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
 def files_below(root):
     """Every file and folder below root, relative to it."""
     found = []
@@ -451,6 +460,38 @@ class RecoveryTest(DesktopTestCase):
         self.assertEqual(response.status, 200)
         self.assertIn(b"<!DOCTYPE html>", response.read())
         connection.close()
+        self.assertEqual(run.close_with_keyboard(), 0)
+
+
+    def test_the_origin_refuses_a_body_without_reading_it(self):
+        run = self.start()
+        ports = listening_ports(run.process.pid)
+        self.assertEqual(len(ports), 1, ports)
+        port = ports[0]
+        size = 256 << 20
+        heads = [f"POST / HTTP/1.1\r\nHost: evil.example\r\nContent-Length: {size}\r\n\r\n",
+                 f"GET / HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
+                 "Transfer-Encoding: chunked\r\n\r\n"]
+        block = b"x" * (1 << 20)
+        peak_before = peak_memory(run.process.pid)
+        for head in heads:
+            with self.subTest(head.split("\r\n")[0]):
+                client = socket.create_connection(("127.0.0.1", port), timeout=10)
+                client.sendall(head.encode())
+                # The answer comes on the headers alone, before any of the body.
+                answer = client.recv(4096)
+                self.assertRegex(answer, rb"^HTTP/1.1 4(21 Misdirected Request|13 Content Too Large)")
+                sent = 0
+                try:
+                    while sent < size:
+                        client.sendall(block)
+                        sent += len(block)
+                except OSError:
+                    pass
+                client.close()
+                self.assertLess(sent, size, "the whole body was taken in")
+        grown = peak_memory(run.process.pid) - peak_before
+        self.assertLess(grown, 16 << 20, f"the program grew by {grown} bytes")
         self.assertEqual(run.close_with_keyboard(), 0)
 
 
