@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <string>
 
-#include "../core/fatal.hpp"
 #include "glib_handles.hpp"
 #include "webkit_handles.hpp"
 
@@ -162,7 +161,7 @@ void drop_earlier_origins_from_cache(WebKitWebContext* context) {
 }
 
 Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifier,
-                                                      SandboxTrial& sandbox) {
+                                                      SandboxTrial& sandbox, const Logger& log) {
     FRELT_TRY_VOID(check_base_folders());
     std::string name(identifier);
     auto data_dir = GCharPtr::adopt(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
@@ -180,7 +179,7 @@ Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifie
         FRELT_TRY_VOID(bind_wayland_display(context.get()));
     } else {
         // Said whatever the log settings: the user should know.
-        write_standard_error_line("frelt: ", {}, "running web content without a sandbox: " + why);
+        log.notice("running web content without a sandbox: " + why);
     }
     return context;
 }

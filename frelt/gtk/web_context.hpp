@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "../core/log.hpp"
 #include "../core/result.hpp"
 #include "glib_handles.hpp"
 
@@ -32,7 +33,7 @@ private:
 // and the web content processes in the sandbox when it can start here. Fails,
 // naming the folder, when one of the user's base folders cannot be used.
 Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifier,
-                                                      SandboxTrial& sandbox);
+                                                      SandboxTrial& sandbox, const Logger& log);
 
 // The app-local origin is served on 127.0.0.1 from a port of its own each
 // run, so what the disk cache kept of an earlier run's origin is never asked
