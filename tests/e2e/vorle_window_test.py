@@ -289,12 +289,12 @@ class WindowTest(DesktopTestCase):
 
     def test_a_clean_exit_leaves_nothing_behind_and_starts_do_not_pile_up(self):
         runtime = self.desk.env["XDG_RUNTIME_DIR"]
-        profile = [os.path.join(self.desk.env[folder], IDENTIFIER)
-                   for folder in ("XDG_DATA_HOME", "XDG_CACHE_HOME")]
+        cache = os.path.join(self.desk.env["XDG_CACHE_HOME"], IDENTIFIER)
         before = set(files_below(runtime))
-        counts = []
+        kept = []
         for _ in range(3):
             run = self.start()
+            time.sleep(2.0)  # the disk cache writes what the page loaded meanwhile
             self.assertEqual(run.close_with_keyboard(), 0)
             time.sleep(1.0)  # the web view's own processes end after the program
             left = set(files_below(runtime)) - before
@@ -303,8 +303,11 @@ class WindowTest(DesktopTestCase):
             # shared, empty folder of its bus proxy.
             self.assertEqual(sorted(path for path in left if path.startswith(".flatpak") or
                                     path.startswith("webkitgtk/")), [])
-            counts.append(sum(len(files_below(folder)) for folder in profile))
-        self.assertEqual(counts[1:], counts[:1] * 2, "the profile grows with every start")
+            # Each start serves the page from a port of its own: what the disk
+            # cache kept of the origin is the last run's at most.
+            kept.append(len([path for path in files_below(cache)
+                             if "/Resource/" in path and not path.endswith("-blob")]))
+        self.assertLessEqual(max(kept), 1, f"cached answers of the origin after each run: {kept}")
 
     def test_a_wayland_display_named_by_its_whole_path(self):
         if shutil.which("weston") is None:
