@@ -85,7 +85,9 @@ NavigationVerdict App::on_navigation(std::string_view /*webview_label*/, std::st
 }
 
 void App::on_page_load(std::string_view webview_label) {
+    // What the old document held went with it; nothing can reach it any more.
     m_events.forget_webview(webview_label);
+    m_resources.forget_webview(webview_label);
 }
 
 void App::on_drag(std::string_view window_label, const DragEvent& drag) {
