@@ -254,8 +254,8 @@ TEST(Wire, MessageSizeIsBounded) {
             EXPECT_TRUE(answers.replied()) << answers.error().substr(0, 200);
         } else {
             EXPECT_EQ(answers.error(),
-                      "invalid command call: the message is 67108865 bytes, "
-                      "more than the 64 MiB a message may hold");
+                      "invalid command call: the message is larger than the "
+                      "64 MiB (67108864 bytes) a message may hold");
         }
     }
 }

@@ -404,7 +404,7 @@ TEST(Resources, GoWithTheirDocument) {
     auto others = from_bytes(other);
     ASSERT_TRUE(others.replied()) << others.error();
 
-    app.app.on_page_load("main");
+    app.page_load("main");
     for (const auto& rid : held) {
         EXPECT_EQ(app.call("plugin:image|size", Json{{"rid", rid}}).error(),
                   "there is no image with the id " + rid.dump());
@@ -455,7 +455,7 @@ TEST(Limits, ResourcesAndListenersPerWebview) {
     ASSERT_EQ(main.scripts.size(), 1U);
     EXPECT_LT(main.scripts[0].size(), large.size() + 16 * frelt::k_max_listeners_per_webview);
     // A new document starts with none.
-    app.app.on_page_load("main");
+    app.page_load("main");
     EXPECT_TRUE(app.call("plugin:event|listen", Json{{"event", "g"}, {"handler", 1}}).replied());
 
     const std::string longest(frelt::k_max_event_name_bytes, 'n');
@@ -517,7 +517,7 @@ TEST(EventBus, ListenersGetEventsInTheirOwnWebview) {
     EXPECT_EQ(other.scripts.size(), 4U);
 
     // A new document in a web view drops what the old one subscribed to.
-    app.app.on_page_load("other");
+    app.page_load("other");
     EXPECT_TRUE(app.app.events().listeners().empty());
     EXPECT_EQ(app.call("plugin:event|emit", Json{{"event", ""}}).error(),
               "invalid args `event` for command `emit`: an event name cannot be empty");

@@ -166,14 +166,14 @@ private:
 
 }  // namespace
 
-std::string message_too_large(std::size_t size) {
-    return "the message is " + std::to_string(size) + " bytes, more than the " +
-           std::to_string(k_max_message_bytes / (1024 * 1024)) + " MiB a message may hold";
+std::string message_too_large() {
+    return "the message is larger than the " + std::to_string(k_max_message_bytes / (1024 * 1024)) +
+           " MiB (" + std::to_string(k_max_message_bytes) + " bytes) a message may hold";
 }
 
 Result<Json> parse_page_json(std::string_view text) {
     if (text.size() > k_max_message_bytes) {
-        return Error{message_too_large(text.size())};
+        return Error{message_too_large()};
     }
     Json value;
     BoundedBuilder builder(value);

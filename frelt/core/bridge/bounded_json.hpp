@@ -20,8 +20,8 @@ inline constexpr std::size_t k_max_message_depth = 128;
 // 22 MiB. Anything larger is refused before it is copied or parsed.
 inline constexpr std::size_t k_max_message_bytes = 64ULL * 1024 * 1024;
 
-// The refusal of a message of `size` bytes, naming the bound.
-std::string message_too_large(std::size_t size);
+// Why a message over the bound is refused, naming the bound.
+std::string message_too_large();
 
 // The one way page data becomes JSON on the host, in time linear in the text:
 // text larger than k_max_message_bytes or nested deeper than

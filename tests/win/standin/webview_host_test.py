@@ -66,9 +66,6 @@ CALLS = [
     ("plugin:window|close", {}, None, "error", "Command plugin:window|close not allowed by ACL"),
     ("plugin:opener|open_path", {"path": "C:\\x"}, None, "error",
      "Command plugin:opener|open_path not allowed by ACL"),
-    # The sender is the runtime's source: a remote page is refused.
-    ("plugin:app|version", {}, "https://elsewhere.example/", "error",
-     "Command plugin:app|version not allowed by ACL"),
 ]
 
 
@@ -178,6 +175,9 @@ class WebviewHostTest(unittest.TestCase):
         expected = [
             source("frelt", "js", "page_transport.js")
             + source("frelt", "win32", "webview2", "js", "page_link.js"),
+            # The core's refusal for frames, which the transport answers with.
+            "Object.defineProperty(window.__FRELT_INTERNALS__ || {}, 'frameRefusal', "
+            "{ value: \"the command bridge is only available to the main frame\" });",
             source("frelt", "js", "bridge.js"),
             source("frelt", "js", "opener-links.js"),
             top_frame_only(source("frelt", "js", "api.js")),

@@ -17,8 +17,15 @@ void on_navigation_starting(const StatePtr& state, ICoreWebView2NavigationStarti
     }
 }
 
+// A new document commits: the core drops what the old one held and the
+// answers still owed to it, and numbers the new one.
 void on_content_loading(const StatePtr& state, IUnknown*) {
-    state->host.on_page_load(state->config.label);
+    CoTaskString source;
+    state->document_url.clear();
+    if (SUCCEEDED(state->webview->get_Source(source.out())) && source) {
+        state->document_url = platform::narrow(source.get());
+    }
+    state->document = state->host.on_page_load(state->config.label, state->document_url);
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ struct Webview2View::State {
     bool remade = false;
     // The document the next first navigation shows instead of the start page.
     std::optional<std::string> page_instead;
+    // The document shown now, as the core numbered it when it committed, and
+    // its address then; every call carries both.
+    DocumentToken document = 0;
+    std::string document_url;
 
     State(Host& h, const WebViewParams& params)
         : host(h),
