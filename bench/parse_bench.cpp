@@ -80,13 +80,5 @@ BENCHMARK(unordered_json)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    bench::TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_slopes(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_and_print(argc, argv, print_slopes);
 }

@@ -63,9 +63,8 @@ void App::on_message(const CallSource& source, std::string_view text, PostedSize
     if (!call || !reply) {
         return;  // not a call of the transport: there is nobody to answer
     }
-    AnswerSink answer = [id = std::string(call->id), reply = std::move(reply)](InvokeAnswer given) {
-        reply(answer_text(id, given));
-    };
+    AnswerSink answer = [id = std::string(call->id), reply = std::move(reply)](
+                            const InvokeAnswer& given) { reply(answer_text(id, given)); };
     if (size == PostedSize::over_bound || call->message.size() > k_max_message_bytes) {
         if (m_documents->find(source.webview_label, source.document).state !=
             DocumentTable::State::gone) {

@@ -167,8 +167,9 @@ private:
 }  // namespace
 
 std::string message_too_large() {
-    return "the message is larger than the " + std::to_string(k_max_message_bytes / (1024 * 1024)) +
-           " MiB (" + std::to_string(k_max_message_bytes) + " bytes) a message may hold";
+    return "the message is larger than the " +
+           std::to_string(k_max_message_bytes / (std::size_t{1024} * 1024)) + " MiB (" +
+           std::to_string(k_max_message_bytes) + " bytes) a message may hold";
 }
 
 Result<Json> parse_page_json(std::string_view text) {
