@@ -60,7 +60,8 @@ public:
                             PageSink reply) = 0;
 
     // A text posted from a frame inside the page: refused without reaching
-    // the commands, with the answer's whole text handed to `reply`.
+    // the commands, with the answer's whole text handed to `reply` before this
+    // returns.
     virtual void on_frame_message(std::string_view text, PageSink reply) = 0;
 
     // One decoded call: `message` is the bridge's JSON text ({"cmd": ...,

@@ -51,6 +51,7 @@ void on_frame_web_message_received(const StatePtr& state, ICoreWebView2Frame* fr
     if (!frame2 || !message) {
         return;
     }
+    // Answered before on_frame_message returns, so the frame may be borrowed.
     state->host.on_frame_message(message->text, [&frame2](const std::string& answer) {
         frame2->PostWebMessageAsJson(answer_json(answer).c_str());
     });
