@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bridge_fixtures.hpp"
+#include "frelt/core/bridge/bounded_json.hpp"
 #include "frelt/core/bridge/call_text.hpp"
 #include "frelt/headless/headless_runtime.hpp"
 
@@ -107,6 +108,42 @@ TEST(PageProtocol, AnswerTextsAreWrittenWhole) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(frelt::answer_text("9", c.answer), c.text);
+    }
+}
+
+// A message over the bound is refused by its size, whether the backend saw it
+// over the bound before copying it (and handed over only its head) or the
+// whole text arrives; one at the bound is read.
+TEST(PageProtocol, MessagesOverTheBoundAreRefusedByTheirSize) {
+    const std::string refusal =
+        "7\nerror\ninvalid command call: the message is larger than the 64 MiB (67108864 "
+        "bytes) a message may hold";
+    const std::string head = "7\n{\"cmd\":\"greet\",\"args\":{\"name\":\"";
+    const std::string tail = "\"}}";
+    auto message_of = [&](std::size_t size) {
+        return head + std::string(size - (head.size() - 2) - tail.size(), 'a') + tail;
+    };
+    struct Case {
+        std::string text;
+        frelt::PostedSize size;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {"7\n{\"cmd\":\"gr", frelt::PostedSize::over_bound, true},
+        {message_of(frelt::k_max_message_bytes + 1), frelt::PostedSize::within_bound, true},
+        {message_of(frelt::k_max_message_bytes), frelt::PostedSize::within_bound, false},
+    };
+    ProtocolApp app;
+    for (const auto& c : cases) {
+        std::vector<std::string> answers;
+        app.app.on_message(bridge_test::main_page(), c.text, c.size,
+                           [&](std::string text) { answers.push_back(std::move(text)); });
+        ASSERT_EQ(answers.size(), 1U) << c.text.size();
+        if (c.refused) {
+            EXPECT_EQ(answers[0], refusal) << c.text.size();
+        } else {
+            EXPECT_TRUE(answers[0].starts_with("7\nreply\n")) << answers[0].substr(0, 100);
+        }
     }
 }
 
