@@ -29,6 +29,9 @@ int wmain() {
         return false;
     });
     auto context = frelt::build_context_on_thread(app_generated::generate_context);
-    auto error = std::move(builder).run(std::move(context));
-    frelt::fatal("error while running the probe: " + error.message);
+    auto status = std::move(builder).run(std::move(context));
+    if (!status) {
+        frelt::fatal("error while running the probe: " + status.error().message);
+    }
+    return *status;
 }

@@ -36,7 +36,11 @@ void on_web_message_received(const StatePtr& state,
     state->host.on_message(sender, message->text, message->size, [weak](const std::string& answer) {
         auto alive = weak.lock();
         if (alive && alive->webview && !alive->closed) {
-            alive->webview->PostWebMessageAsJson(answer_json(answer).c_str());
+            if (HRESULT posted = alive->webview->PostWebMessageAsJson(answer_json(answer).c_str());
+                FAILED(posted)) {
+                alive->report_once("answer",
+                                   "an answer could not be posted: " + hresult_text(posted));
+            }
         }
     });
 }
