@@ -59,6 +59,8 @@ CALLS = [
      "invalid args `name` for command `greet`: invalid type: integer `5`, "
      "expected a borrowed string"),
     ("Greet", {}, None, "error", "Command Greet not found"),
+    # An answer's text with a NUL and a quote of its own arrives whole.
+    ("no\u0000such \"x\"", {}, None, "error", "Command no\u0000such \"x\" not found"),
     ("plugin:app|version", {}, None, "reply", '"0.1.0"'),
     # A reply of raw bytes travels as base64 under its own kind.
     ("plugin:image|new", {"rgba": [0, 1, 254, 255], "width": 1, "height": 1}, None, "reply", "1"),
