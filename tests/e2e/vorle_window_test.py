@@ -346,6 +346,18 @@ class WindowTest(DesktopTestCase):
                     process.terminate()
                     process.wait(timeout=10)
                 else:
+                    deadline = time.monotonic() + 30
+                    while process.poll() is None and not web_processes(process.pid) and \
+                            time.monotonic() < deadline:
+                        time.sleep(0.1)
+                    with open(err) as f:
+                        text = f.read()
+                    if process.poll() is None and "without a sandbox" in text:
+                        # Where bubblewrap cannot start (a chroot, say) nothing
+                        # is bound into a sandbox, and the display works as named.
+                        process.terminate()
+                        process.wait(timeout=10)
+                        continue
                     status = process.wait(timeout=30)
                     with open(err) as f:
                         text = f.read()

@@ -15,7 +15,7 @@ Error arg_error(CommandContext& c, std::string_view key, std::string_view proble
 
 Result<std::shared_ptr<MenuNode>> node_of(CommandContext& c, std::string_view key,
                                           std::uint32_t rid) {
-    const auto* held = c.env.resources().get_owned<MenuResource>(rid, c.call.source.webview_label);
+    const auto* held = c.env.resources().get<MenuResource>(rid, c.call.source.webview_label);
     if (held == nullptr) {
         return arg_error(c, key,
                          "there is no menu or menu item with the id " + std::to_string(rid));
@@ -66,7 +66,7 @@ Result<std::shared_ptr<const RgbaImage>> icon_arg(CommandContext& c, std::string
     if (icon->is_number_unsigned()) {
         auto rid = icon->get<std::uint64_t>();
         const auto* image = rid <= UINT32_MAX
-                                ? c.env.resources().get_owned<ImageResource>(
+                                ? c.env.resources().get<ImageResource>(
                                       static_cast<std::uint32_t>(rid), c.call.source.webview_label)
                                 : nullptr;
         if (image == nullptr) {

@@ -233,7 +233,7 @@ Result<Json> create_default(CommandContext& c) {
     std::vector<std::uint32_t> made;
     auto undo = [&] {
         for (auto rid : made) {
-            c.env.resources().close(rid);
+            c.env.resources().close(rid, c.call.source.webview_label);
         }
     };
     for (const auto& section : sections) {

@@ -1,6 +1,5 @@
 #include "resource_table.hpp"
 
-#include <iterator>
 #include <utility>
 
 namespace frelt {
@@ -19,9 +18,18 @@ Result<std::uint32_t> ResourceTable::add(std::string_view webview_label,
     return id;
 }
 
-bool ResourceTable::close(std::uint32_t id) {
+const ResourceTable::Held* ResourceTable::find(std::uint32_t id,
+                                               std::string_view webview_label) const {
     auto it = m_resources.find(id);
-    if (it == m_resources.end()) {
+    if (it == m_resources.end() || it->second.webview_label != webview_label) {
+        return nullptr;
+    }
+    return &it->second;
+}
+
+bool ResourceTable::close(std::uint32_t id, std::string_view webview_label) {
+    auto it = m_resources.find(id);
+    if (it == m_resources.end() || it->second.webview_label != webview_label) {
         return false;
     }
     auto usage = m_usage.find(it->second.webview_label);
@@ -35,12 +43,10 @@ bool ResourceTable::close(std::uint32_t id) {
 }
 
 void ResourceTable::forget_webview(std::string_view webview_label) {
-    for (auto it = m_resources.begin(); it != m_resources.end();) {
-        auto next = std::next(it);
-        if (it->second.webview_label == webview_label) {
-            close(it->first);
-        }
-        it = next;
+    std::erase_if(m_resources,
+                  [&](const auto& entry) { return entry.second.webview_label == webview_label; });
+    if (auto usage = m_usage.find(webview_label); usage != m_usage.end()) {
+        m_usage.erase(usage);
     }
 }
 

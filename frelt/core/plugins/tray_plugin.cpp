@@ -26,7 +26,7 @@ Error arg_error(CommandContext& c, std::string_view key, std::string_view proble
 
 Result<std::uint32_t> tray_key(CommandContext& c) {
     FRELT_TRY(auto rid, c.args.u32("rid"));
-    const auto* held = c.env.resources().get_owned<TrayResource>(rid, c.call.source.webview_label);
+    const auto* held = c.env.resources().get<TrayResource>(rid, c.call.source.webview_label);
     if (held == nullptr) {
         return arg_error(c, "rid", "there is no tray icon with the id " + std::to_string(rid));
     }
@@ -96,7 +96,7 @@ Result<Json> make(CommandContext& c) {
                                               std::make_unique<TrayResource>(key, hub)));
     tray.rid = rid;
     if (auto shown = hub.add_tray(key, std::move(tray)); !shown) {
-        c.env.resources().close(rid);
+        c.env.resources().close(rid, c.call.source.webview_label);
         return std::move(shown).error();
     }
     return reply({{"rid", rid}, {"id", given_id}});
@@ -118,7 +118,7 @@ constexpr std::array<PluginCommand, 11> k_commands{{
          FRELT_TRY(auto id, c.args.string("id"));
          auto key = c.env.menus().tray_by_id(id, c.call.source.webview_label);
          if (key) {
-             c.env.resources().close(c.env.menus().tray(*key)->rid);
+             c.env.resources().close(c.env.menus().tray(*key)->rid, c.call.source.webview_label);
          }
          return reply(key.has_value());
      }},
