@@ -274,6 +274,21 @@ TEST(Tray, IconsLiveUntilClosedRemovedOrTheirWebviewGoes) {
     EXPECT_EQ(desk.shown()["trays"], Json::object());
 }
 
+TEST(MenuTray, ANewDocumentStartsWithoutTheOldOnesMenusAndIcons) {
+    Desk desk;
+    auto menu = desk.item(
+        {{"kind", "menu"}, {"items", {desk.item({{"kind", "submenu"}, {"text", "File"}})}}});
+    desk.ok("menu", "set_as_window_menu", {{"rid", menu}});
+    desk.ok("tray", "new", {{"id", "status"}});
+    desk.ok("tray", "new", {{"id", "theirs"}}, "second");
+    desk.line({{"navigate", "main"}});  // a reload
+    auto shown = desk.shown();
+    EXPECT_EQ(shown["windows"], Json::object());
+    ASSERT_EQ(shown["trays"].size(), 1U);
+    EXPECT_EQ(desk.ok("tray", "get_by_id", {{"id", "theirs"}}, "second").is_number(), true);
+    EXPECT_EQ(desk.ok("tray", "get_by_id", {{"id", "status"}}), Json(nullptr));
+}
+
 TEST(Tray, ClicksReachThePageThatMadeTheIcon) {
     Desk desk;
     desk.ok("tray", "new", {{"id", "status"}});
