@@ -114,7 +114,8 @@ public:
 
     // Enters the event loop on the calling thread. Calls host.on_ready() once
     // when the loop is ready; returns the status handed to exit() when the loop
-    // has ended, or an error when the loop cannot start at all (no display).
+    // has ended and its windows are gone (the host hears from none of them
+    // after), or an error when the loop cannot start at all (no display).
     virtual Result<int> run(Host& host) = 0;
 
     // Ends the event loop: run() returns `status` once the current event is
