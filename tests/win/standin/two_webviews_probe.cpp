@@ -99,6 +99,8 @@ int wmain() {
         if (!view) {
             return 3;
         }
+        // Asked for before the first document has begun: it must run in it.
+        view.value()->eval_script("window.early = '" + config->label + "';");
         views.push_back(std::move(view.value()));
         windows.push_back(window);
         configs.push_back(std::move(config));

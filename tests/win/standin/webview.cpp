@@ -178,7 +178,10 @@ HRESULT WebView::RemoveScriptToExecuteOnDocumentCreated(LPCWSTR) {
     return unimplemented("ICoreWebView2.RemoveScriptToExecuteOnDocumentCreated");
 }
 HRESULT WebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* done) {
-    record(Json{{"call", "ICoreWebView2.ExecuteScript"}, {"script", utf8(script)}});
+    record(Json{{"call", "ICoreWebView2.ExecuteScript"},
+                {"script", utf8(script)},
+                {"webview", m_serial},
+                {"navigated", m_navigated}});
     if (done != nullptr) {
         auto handler = ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>::retain(done);
         post([handler = std::move(handler)] { handler->Invoke(S_OK, L"null"); });
@@ -373,6 +376,7 @@ void WebView::start_scenario() {
     // started, and its document requested.
     bool allowed = navigation_allowed(m_source);
     record(Json{{"event", "navigation"}, {"url", m_source}, {"allowed", allowed}});
+    record(Json{{"event", "content-loading"}, {"webview", m_serial}});
     for (const auto& handler : m_loading_handlers) {
         handler->Invoke(this, nullptr);
     }
