@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assets/request_handler.hpp"
+#include "bridge/documents.hpp"
 #include "bridge/invoke.hpp"
 #include "context.hpp"
 #include "host.hpp"
@@ -29,10 +30,13 @@ public:
     std::string origin() const override;
     void on_ready() override;
     HttpResponse serve(std::string_view url) const override;
+    void on_message(const CallSource& source, std::string_view text, PostedSize size,
+                    PageSink reply) override;
+    void on_frame_message(std::string_view text, PageSink reply) override;
     void invoke(std::string_view message, CallSource source, AnswerSink answer) override;
     std::vector<InitScript> init_scripts(std::string_view webview_label) const override;
     NavigationVerdict on_navigation(std::string_view webview_label, std::string_view url) override;
-    void on_page_load(std::string_view webview_label) override;
+    DocumentToken on_page_load(std::string_view webview_label, std::string_view url) override;
     void on_drag(std::string_view window_label, const DragEvent& drag) override;
     CrashVerdict on_content_crashed(std::string_view webview_label,
                                     std::string_view reason) override;
@@ -50,6 +54,9 @@ public:
 
 private:
     Context m_context;
+    // Shared with the answer sinks of calls, which may outlive the App; made
+    // before the plug-ins, so it is still there while they let go of calls.
+    std::shared_ptr<DocumentTable> m_documents = std::make_shared<DocumentTable>();
     std::vector<std::unique_ptr<Plugin>> m_plugins;
     CommandHandler m_handler;
     Runtime& m_runtime;

@@ -67,6 +67,12 @@ Result<int> GtkRuntime::run(Host& host) {
         // thread of ours runs; a value the user gave stays.
         g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     }
+    // When the sound server's sink fails (no server, or it went away), media
+    // playback falls back on the OpenAL sink, which goes to the same server
+    // or the sound card and, failing as well, printed nine ALSA and OpenAL
+    // errors for every sound played. It is left out of the choice; a value
+    // the user gave stays.
+    g_setenv("GST_PLUGIN_FEATURE_RANK", "openalsink:NONE", FALSE);
     m_sandbox = SandboxTrial::start();
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
         return Error{"cannot open the display"};

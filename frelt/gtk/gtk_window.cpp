@@ -134,6 +134,9 @@ GtkWebviewWindow::GtkWebviewWindow(GtkRuntime& runtime, Host& host, const Window
     if (config.drag_drop_enabled) {
         m_drops = std::make_unique<DropHandler>(host, view_widget, m_label);
     }
+    // The configuration asks for no zoom of its own: one CSS pixel per
+    // logical pixel of the window.
+    m_zoom = std::make_unique<PageZoom>(m_view, 1.0);
     gtk_container_add(GTK_CONTAINER(window), view_widget);
 
     if (config.maximized) {
@@ -149,6 +152,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkRuntime& runtime, Host& host, const Window
 GtkWebviewWindow::~GtkWebviewWindow() {
     // Calls still waiting are answered (with an error) while the view exists.
     m_drops.reset();
+    m_zoom.reset();
     m_policy_signal.reset();
     m_crash_signal.reset();
     m_bridge.reset();

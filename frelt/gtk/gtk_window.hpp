@@ -10,6 +10,7 @@
 #include "../core/runtime.hpp"
 #include "drop_handler.hpp"
 #include "glib_handles.hpp"
+#include "page_zoom.hpp"
 #include "webview_bridge.hpp"
 
 namespace frelt::gtk {
@@ -54,6 +55,7 @@ private:
     SignalConnection m_policy_signal;
     SignalConnection m_crash_signal;
     std::unique_ptr<DropHandler> m_drops;
+    std::unique_ptr<PageZoom> m_zoom;
     // Connected until the toplevel is destroyed, by GTK or by this object.
     SignalConnection m_destroy_signal;
 };

@@ -41,38 +41,7 @@ std::optional<std::string> optional_text(const Json& request, const char* key) {
     return std::nullopt;
 }
 
-// Turns a probe "invoke" line into the bridge's wire message and the sender
-// that a web view would report, then answers through the host's dispatch.
-Json invoke_line(Host& host, const Json& request, std::string_view origin) {
-    if (!request["invoke"].is_string()) {
-        return error_line("\"invoke\" must be a command name");
-    }
-    Json message{{"cmd", request["invoke"]}};
-    if (request.contains("bytes")) {
-        if (!request["bytes"].is_string()) {
-            return error_line("\"bytes\" must be base64 text");
-        }
-        message["bytes"] = request["bytes"];
-    } else {
-        message["args"] = request.contains("args") ? request["args"] : Json::object();
-    }
-    for (const char* key : {"url", "window", "webview"}) {
-        if (request.contains(key) && !request[key].is_string()) {
-            return error_line("\"" + std::string(key) + "\" must be a string");
-        }
-    }
-    CallSource source{optional_text(request, "url").value_or(std::string(origin) + "/"),
-                      optional_text(request, "window").value_or("main"),
-                      optional_text(request, "webview").value_or("main")};
-    // Shared, so a handler that answers late writes somewhere valid.
-    auto answer = std::make_shared<std::optional<InvokeAnswer>>();
-    host.invoke(message.dump(), std::move(source),
-                [answer](InvokeAnswer a) { *answer = std::move(a); });
-    if (!answer->has_value()) {
-        // Every handler of a headless run answers before it returns.
-        return Json{{"err", "the command did not answer"}};
-    }
-    const auto& given = answer->value();
+Json answer_json(const InvokeAnswer& given) {
     switch (given.kind) {
         case InvokeAnswer::Kind::error:
             return Json{{"err", given.payload}};
@@ -153,6 +122,7 @@ Json HeadlessRuntime::close_line(Host& host, const Json& request) {
         return error_line("there is no window labelled `" + label + "`");
     }
     m_windows.erase(found);
+    m_documents.erase(label);
     host.on_window_closed(label);
     return Json{{"closed", label}};
 }
@@ -163,6 +133,105 @@ Json HeadlessRuntime::windows_line() const {
         list.push_back({{"label", window->label()}, {"url", window->url()}});
     }
     return Json{{"windows", std::move(list)}};
+}
+
+// The sender a web view would report for a line: its labels and the document
+// it shows. A line from an address other than the shown document's is a page
+// that navigated there first.
+Result<CallSource> HeadlessRuntime::sender(Host& host, const Json& request) {
+    for (const char* key : {"url", "window", "webview"}) {
+        if (request.contains(key) && !request[key].is_string()) {
+            return Error{"\"" + std::string(key) + "\" must be a string"};
+        }
+    }
+    auto webview = optional_text(request, "webview").value_or("main");
+    auto url = optional_text(request, "url");
+    auto shown = m_documents.find(webview);
+    if (shown == m_documents.end() || (url && *url != shown->second.url)) {
+        auto address = url.value_or(host.origin() + "/");
+        auto token = host.on_page_load(webview, address);
+        shown = m_documents.insert_or_assign(webview, Document{token, address}).first;
+    }
+    return CallSource{shown->second.url, optional_text(request, "window").value_or("main"), webview,
+                      shown->second.token};
+}
+
+// Each call gets a number; its answer is this line's answer when it comes
+// before the line is done, and a "late" entry of a later line otherwise.
+Json HeadlessRuntime::call_line(std::uint64_t number) {
+    auto answered = m_answers.find(number);
+    if (answered == m_answers.end()) {
+        return Json{{"pending", number}};
+    }
+    auto answer = std::move(answered->second);
+    m_answers.erase(answered);
+    return answer;
+}
+
+// Turns a probe "invoke" line into the bridge's wire message and the sender
+// that a web view would report, then answers through the host's dispatch.
+Json HeadlessRuntime::invoke_line(Host& host, const Json& request) {
+    if (!request["invoke"].is_string()) {
+        return error_line("\"invoke\" must be a command name");
+    }
+    Json message{{"cmd", request["invoke"]}};
+    if (request.contains("bytes")) {
+        if (!request["bytes"].is_string()) {
+            return error_line("\"bytes\" must be base64 text");
+        }
+        message["bytes"] = request["bytes"];
+    } else {
+        message["args"] = request.contains("args") ? request["args"] : Json::object();
+    }
+    auto source = sender(host, request);
+    if (!source) {
+        return error_line(source.error().message);
+    }
+    auto number = ++m_calls;
+    host.invoke(message.dump(), std::move(*source), [this, number](const InvokeAnswer& given) {
+        m_answers[number] = answer_json(given);
+    });
+    return call_line(number);
+}
+
+// Posts a text as a page's transport would ({"frame": true}: from a frame
+// inside the page); the answer is the host's text, as it is.
+Json HeadlessRuntime::post_line(Host& host, const Json& request) {
+    if (!request["post"].is_string()) {
+        return error_line("\"post\" must be the text a transport posts");
+    }
+    const auto& text = request["post"].get_ref<const std::string&>();
+    auto number = ++m_calls;
+    PageSink reply = [this, number](std::string answer) {
+        m_answers[number] = Json{{"text", std::move(answer)}};
+    };
+    if (request.contains("frame") && request["frame"] == true) {
+        host.on_frame_message(text, std::move(reply));
+    } else {
+        auto source = sender(host, request);
+        if (!source) {
+            return error_line(source.error().message);
+        }
+        host.on_message(*source, text, PostedSize::within_bound, std::move(reply));
+    }
+    return call_line(number);
+}
+
+// A new document in a web view, as a navigation or a reload commits one.
+Json HeadlessRuntime::navigate_line(Host& host, const Json& request) {
+    if (!request["navigate"].is_string()) {
+        return error_line("\"navigate\" must be a web view label");
+    }
+    if (request.contains("url") && !request["url"].is_string()) {
+        return error_line("\"url\" must be a string");
+    }
+    auto webview = request["navigate"].get<std::string>();
+    auto shown = m_documents.find(webview);
+    auto url = optional_text(request, "url")
+                   .value_or(shown != m_documents.end() ? shown->second.url : host.origin() + "/");
+    auto token = host.on_page_load(webview, url);
+    m_documents.insert_or_assign(webview, Document{token, url});
+    return Json{{"navigated", webview}, {"document", token}};
 }
 
 std::string HeadlessRuntime::answer_line(Host& host, std::string_view line) {
@@ -192,15 +261,29 @@ std::string HeadlessRuntime::answer_line(Host& host, std::string_view line) {
     } else if (request.contains("origin")) {
         answer = {{"origin", host.origin()}};
     } else if (request.contains("invoke")) {
-        answer = invoke_line(host, request, host.origin());
+        answer = invoke_line(host, request);
+    } else if (request.contains("post")) {
+        answer = post_line(host, request);
+    } else if (request.contains("navigate")) {
+        answer = navigate_line(host, request);
     } else if (request.contains("windows")) {
         answer = windows_line();
     } else if (request.contains("close")) {
         answer = close_line(host, request);
     } else {
         answer = error_line(
-            "unknown request: expected \"get\", \"origin\", \"invoke\", \"windows\" or "
-            "\"close\"");
+            "unknown request: expected \"get\", \"origin\", \"invoke\", \"post\", "
+            "\"navigate\", \"windows\" or \"close\"");
+    }
+    // Answers that came during this line for calls of earlier lines.
+    if (!m_answers.empty() && answer.is_object()) {
+        Json late = Json::array();
+        for (auto& [number, given] : m_answers) {
+            given["call"] = number;
+            late.push_back(std::move(given));
+        }
+        m_answers.clear();
+        answer["late"] = std::move(late);
     }
     return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

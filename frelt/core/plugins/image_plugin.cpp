@@ -94,7 +94,7 @@ Result<std::vector<std::uint8_t>> read_image_file(const std::filesystem::path& p
 
 Result<const RgbaImage*> image_arg(CommandContext& c) {
     FRELT_TRY(auto rid, c.args.u32("rid"));
-    const auto* resource = c.env.resources().get<ImageResource>(rid);
+    const auto* resource = c.env.resources().get<ImageResource>(rid, c.call.source.webview_label);
     if (resource == nullptr) {
         return Error{"there is no image with the id " + std::to_string(rid)};
     }

@@ -23,6 +23,9 @@ public:
     std::string origin() const override { return "http://main.localhost"; }
     void on_ready() override {}
     frelt::HttpResponse serve(std::string_view) const override { return {}; }
+    void on_message(const frelt::CallSource&, std::string_view, frelt::PostedSize,
+                    frelt::PageSink) override {}
+    void on_frame_message(std::string_view, frelt::PageSink) override {}
     void invoke(std::string_view, frelt::CallSource, frelt::AnswerSink answer) override {
         answer({frelt::InvokeAnswer::Kind::error, "no commands here"});
     }
@@ -30,7 +33,7 @@ public:
     frelt::NavigationVerdict on_navigation(std::string_view, std::string_view) override {
         return frelt::NavigationVerdict::allow;
     }
-    void on_page_load(std::string_view) override {}
+    frelt::DocumentToken on_page_load(std::string_view, std::string_view) override { return 0; }
     void on_drag(std::string_view, const frelt::DragEvent&) override {}
     frelt::CrashVerdict on_content_crashed(std::string_view, std::string_view) override {
         return {};

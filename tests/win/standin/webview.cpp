@@ -410,6 +410,14 @@ void WebView::run_step(std::size_t index) {
         fail_process(step.value("kind", 1));
     } else if (kind == "frame_message") {
         deliver_frame_message(step.value("text", std::string()), step.value("source", m_source));
+    } else if (kind == "commit") {
+        // A new document commits (a reload, or a page at another address),
+        // as the runtime tells it before the document's scripts run.
+        m_source = step.value("url", m_source);
+        record(Json{{"event", "commit"}, {"url", m_source}});
+        for (const auto& handler : m_loading_handlers) {
+            handler->Invoke(this, nullptr);
+        }
     } else if (kind == "navigate") {
         auto url = step.value("url", std::string());
         record(Json{{"event", "navigation"}, {"url", url}, {"allowed", navigation_allowed(url)}});

@@ -51,6 +51,10 @@ struct Webview2View::State {
     bool remake_posted = false;
     // The document the next first navigation shows instead of the start page.
     std::optional<std::string> page_instead;
+    // The document shown now, as the core numbered it when it committed, and
+    // its address then; every call carries both.
+    DocumentToken document = 0;
+    std::string document_url;
     // Kinds of failure already told: a call that keeps failing is said once.
     std::set<std::string, std::less<>> reported;
 
