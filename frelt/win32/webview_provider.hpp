@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ struct WebViewParams {
     std::vector<InitScript> init_scripts;
     // Where the runtime keeps the profile; nothing lets it pick its own place.
     std::optional<std::filesystem::path> data_directory;
+    // A key the web view kept from the window, as a message to `parent`:
+    // true when it was one of the window's menu accelerators and was chosen.
+    std::function<bool(MSG&)> accelerator;
 };
 
 // One web view filling a window's client area.

@@ -124,6 +124,7 @@ Result<void> Win32Runtime::create_window(const WindowConfig& config, std::string
     params.start_url = std::string(url);
     params.init_scripts = m_host->init_scripts(config.label);
     params.data_directory = webview_profile_folder(config, m_host->context().config.identifier);
+    params.accelerator = [this](MSG& message) { return m_menus.translate_accelerator(message); };
     auto webview = host.value()->create(*m_host, params);
     if (!webview) {
         // A runtime that is there but cannot make the web view is no missing

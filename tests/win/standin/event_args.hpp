@@ -94,6 +94,44 @@ private:
     std::string m_text;
 };
 
+// A key as the controller offers it to the host before the page.
+class KeyArgs final : public ComObject<ICoreWebView2AcceleratorKeyPressedEventArgs> {
+public:
+    KeyArgs(KeyEventKind kind, UINT key) : m_kind(kind), m_key(key) {}
+    HRESULT STDMETHODCALLTYPE get_KeyEventKind(KeyEventKind* kind) override {
+        *kind = m_kind;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* key) override {
+        *key = m_key;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_KeyEventLParam(INT* lparam) override {
+        // One press, not repeated; released for a key-up.
+        const bool up = m_kind == KeyEventKind::key_up || m_kind == KeyEventKind::system_key_up;
+        *lparam = up ? static_cast<INT>(0xC0000001U) : 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_PhysicalKeyStatus(PhysicalKeyStatus* status) override {
+        *status = PhysicalKeyStatus{1, 0, FALSE, FALSE, FALSE, FALSE};
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override {
+        *handled = m_handled ? TRUE : FALSE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
+        m_handled = handled != FALSE;
+        return S_OK;
+    }
+    bool handled() const { return m_handled; }
+
+private:
+    KeyEventKind m_kind;
+    UINT m_key;
+    bool m_handled = false;
+};
+
 // window.open or a link with a target, as the runtime raises it.
 class NewWindowArgs final : public ComObject<ICoreWebView2NewWindowRequestedEventArgs> {
 public:

@@ -14,6 +14,16 @@ import standin_session as s  # noqa: E402
 
 RED = [255, 0, 0, 255] * 4
 
+VK_K, VK_F6 = 0x4B, 0x75
+# Each key the web view offers, and whether it chooses a menu item.
+KEYS_HANDLED = [
+    ({"key": VK_K, "modifiers": ["ctrl", "shift"]}, True),
+    ({"key": VK_K, "modifiers": ["ctrl"]}, False),
+    ({"key": VK_K, "modifiers": ["ctrl", "shift"], "kind": 1}, False),  # its key-up
+    ({"key": VK_F6, "modifiers": []}, False),
+]
+KEYS = [key for key, _ in KEYS_HANDLED]
+
 # Resource ids count from 1 in the order of the calls that make them.
 SCENARIO = [
     s.call(1, "plugin:menu|new", {"kind": "text", "id": "ping", "text": "Ping & Pong",
@@ -32,6 +42,10 @@ SCENARIO = [
     {"step": "choose_menu", "text": "Grid"},
     {"step": "pump", "turns": 3},
     {"step": "read_menu"},
+    # Keys the web view keeps while it has focus: only Ping's own key-down is
+    # the window's.
+    *({"step": "key", **key} for key in KEYS),
+    {"step": "pump", "turns": 3},
     s.call(8, "plugin:image|new", {"rgba": RED, "width": 2, "height": 2}),
     s.call(9, "plugin:tray|new", {"id": "status", "tooltip": "All well", "icon": 6, "menu": 5}),
     {"step": "pump", "turns": 3},
@@ -89,9 +103,18 @@ class MenuTrayTest(unittest.TestCase):
         self.assertEqual([event["found"] for event in chosen], [True, True])
         delivered = [line["script"] for line in self.record.calls("ICoreWebView2.ExecuteScript")
                      if "frelt://menu" in line["script"]]
-        self.assertEqual(len(delivered), 2, delivered)
+        # Two clicks, then the one accelerator the web view handed over.
+        self.assertEqual(len(delivered), 3, delivered)
         self.assertIn('\\"payload\\":{\\"id\\":\\"ping\\"}', delivered[0])
         self.assertIn('\\"payload\\":{\\"id\\":\\"grid\\",\\"checked\\":true}', delivered[1])
+        self.assertIn('\\"payload\\":{\\"id\\":\\"ping\\"}', delivered[2])
+
+    def test_web_view_keys_meet_the_window_accelerators(self):
+        pressed = self.record.events("accelerator-key")
+        self.assertEqual([(e["key"], e["modifiers"]) for e in pressed],
+                         [(key["key"], key["modifiers"]) for key in KEYS])
+        # A key that chooses an item is kept from the page; the rest go on to it.
+        self.assertEqual([e["handled"] for e in pressed], [handled for _, handled in KEYS_HANDLED])
 
     def test_the_tray_icon_is_registered(self):
         kind, payload = self.answer(9)

@@ -140,11 +140,13 @@ HRESULT Controller::add_LostFocus(IUnknown*, EventRegistrationToken*) {
 HRESULT Controller::remove_LostFocus(EventRegistrationToken) {
     return unimplemented("Controller.remove_LostFocus");
 }
-HRESULT Controller::add_AcceleratorKeyPressed(IUnknown*, EventRegistrationToken*) {
-    return unimplemented("Controller.add_AcceleratorKeyPressed");
+HRESULT Controller::add_AcceleratorKeyPressed(
+    ICoreWebView2AcceleratorKeyPressedEventHandler* handler, EventRegistrationToken* token) {
+    return m_webview->add_accelerator_key_handler(handler, token);
 }
 HRESULT Controller::remove_AcceleratorKeyPressed(EventRegistrationToken) {
-    return unimplemented("Controller.remove_AcceleratorKeyPressed");
+    record(Json{{"call", "Controller.remove_AcceleratorKeyPressed"}});
+    return S_OK;
 }
 HRESULT Controller::get_ParentWindow(HWND* parent) {
     *parent = m_parent;

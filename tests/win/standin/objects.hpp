@@ -97,8 +97,9 @@ public:
     HRESULT STDMETHODCALLTYPE remove_GotFocus(EventRegistrationToken) override;
     HRESULT STDMETHODCALLTYPE add_LostFocus(IUnknown*, EventRegistrationToken*) override;
     HRESULT STDMETHODCALLTYPE remove_LostFocus(EventRegistrationToken) override;
-    HRESULT STDMETHODCALLTYPE add_AcceleratorKeyPressed(IUnknown*,
-                                                        EventRegistrationToken*) override;
+    HRESULT STDMETHODCALLTYPE
+    add_AcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventHandler* handler,
+                              EventRegistrationToken* token) override;
     HRESULT STDMETHODCALLTYPE remove_AcceleratorKeyPressed(EventRegistrationToken) override;
     HRESULT STDMETHODCALLTYPE get_ParentWindow(HWND* parent) override;
     HRESULT STDMETHODCALLTYPE put_ParentWindow(HWND parent) override;

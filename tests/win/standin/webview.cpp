@@ -374,6 +374,36 @@ void WebView::request_new_window(const std::string& url) {
                 {"runtime_opens_window", !args->handled() && !args->new_window_set()}});
 }
 
+HRESULT WebView::add_accelerator_key_handler(
+    ICoreWebView2AcceleratorKeyPressedEventHandler* handler, Token* token) {
+    return add_handler("Controller.add_AcceleratorKeyPressed", m_key_handlers, handler, token);
+}
+
+// A key the browser process keeps while the web view has focus, with the
+// modifiers held as the thread's key state shows them to the host.
+void WebView::press_key(const Json& step) {
+    const auto key = step.value("key", 0U);
+    const auto modifiers = step.value("modifiers", std::vector<std::string>{});
+    BYTE saved[256] = {};
+    GetKeyboardState(saved);
+    BYTE held[256] = {};
+    std::copy(std::begin(saved), std::end(saved), std::begin(held));
+    for (const auto& name : modifiers) {
+        const int code = name == "ctrl" ? VK_CONTROL : name == "shift" ? VK_SHIFT : VK_MENU;
+        held[code] = 0x80;
+    }
+    SetKeyboardState(held);
+    auto args = make_com<KeyArgs>(static_cast<KeyEventKind>(step.value("kind", 0)), key);
+    for (const auto& handler : m_key_handlers) {
+        handler->Invoke(nullptr, args.get());  // the host reads nothing of the sender
+    }
+    SetKeyboardState(saved);
+    record(Json{{"event", "accelerator-key"},
+                {"key", key},
+                {"modifiers", modifiers},
+                {"handled", args->handled()}});
+}
+
 void WebView::start_scenario() {
     // The first navigation as the runtime goes through it: asked about,
     // started, and its document requested.
@@ -431,6 +461,8 @@ void WebView::run_step(std::size_t index) {
                     {"allowed", frame_navigation_allowed(url)}});
     } else if (kind == "new_window") {
         request_new_window(step.value("url", std::string()));
+    } else if (kind == "key") {
+        press_key(step);
     } else if (kind == "drag") {
         std::vector<std::string> paths = step.value("paths", std::vector<std::string>{});
         drag(top_level(m_parent), step.value("kind", std::string()), paths, step.value("x", 0),

@@ -129,6 +129,10 @@ public:
     bool navigation_allowed(const std::string& url);
     bool frame_navigation_allowed(const std::string& url);
     void request_new_window(const std::string& url);
+    // Registered through the controller, which raises the event.
+    HRESULT add_accelerator_key_handler(ICoreWebView2AcceleratorKeyPressedEventHandler* handler,
+                                        Token* token);
+    void press_key(const Json& step);
 
 private:
     void start_scenario();
@@ -154,6 +158,7 @@ private:
     std::vector<ComPtr<ICoreWebView2ContentLoadingEventHandler>> m_loading_handlers;
     std::vector<ComPtr<ICoreWebView2FrameCreatedEventHandler>> m_frame_handlers;
     std::vector<ComPtr<ICoreWebView2ProcessFailedEventHandler>> m_failure_handlers;
+    std::vector<ComPtr<ICoreWebView2AcceleratorKeyPressedEventHandler>> m_key_handlers;
     ComPtr<Frame> m_frame;
     std::vector<Json> m_steps;
     int m_scripts = 0;

@@ -6,6 +6,7 @@
 #include "../../../core/platform/windows/windows_api.hpp"
 #include "../browser_arguments.hpp"
 #include "../hresult_text.hpp"
+#include "accelerator_keys.hpp"
 #include "navigation_events.hpp"
 #include "page_scripts.hpp"
 #include "process_failures.hpp"
@@ -34,6 +35,7 @@ void register_handlers(const StatePtr& state) {
     watch_frame_messages(state);
     watch_process_failures(state);
     watch_page_loads(state);
+    watch_accelerator_keys(state);
 }
 
 void on_controller(const StatePtr& state, ICoreWebView2Controller* controller) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -27,6 +28,7 @@ struct Webview2View::State {
     WindowConfig config;
     std::string start_url;
     std::vector<InitScript> scripts;
+    std::function<bool(MSG&)> accelerator;
     RECT bounds{};
 
     EnvironmentCache::Lease lease;
@@ -64,6 +66,7 @@ struct Webview2View::State {
           config(*params.config),
           start_url(params.start_url),
           scripts(params.init_scripts),
+          accelerator(params.accelerator),
           tasks(std::make_unique<WindowTasks>(params.parent)) {}
 
     // A runtime call that failed once the web view was in place: nothing to
