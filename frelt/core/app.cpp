@@ -133,10 +133,12 @@ std::vector<InitScript> App::init_scripts(std::string_view /*webview_label*/) co
     return scripts;
 }
 
-NavigationVerdict App::on_navigation(std::string_view /*webview_label*/, std::string_view url) {
+NavigationVerdict App::on_navigation(std::string_view webview_label, std::string_view url) {
     // A local file is never opened in a window, whether it was dropped,
     // linked or typed.
     if (url_scheme(url) == "file") {
+        m_log.debug("refused `" + std::string(webview_label) + "` the navigation to " +
+                    std::string(url));
         return NavigationVerdict::deny;
     }
     return NavigationVerdict::allow;

@@ -129,6 +129,8 @@ GtkWebviewWindow::GtkWebviewWindow(GtkRuntime& runtime, Host& host, const Window
     m_bridge->attach(m_view);
     m_policy_signal = connect_signal(m_view, "decide-policy",
                                      G_CALLBACK(&GtkWebviewWindow::on_decide_policy), this);
+    m_create_signal =
+        connect_signal(m_view, "create", G_CALLBACK(&GtkWebviewWindow::on_create), this);
     m_crash_signal = connect_signal(m_view, "web-process-terminated",
                                     G_CALLBACK(&GtkWebviewWindow::on_web_process_terminated), this);
     if (config.drag_drop_enabled) {
@@ -218,6 +220,18 @@ gboolean GtkWebviewWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolic
         return TRUE;
     }
     return FALSE;
+}
+
+// window.open and links with a target come here without a policy decision
+// of their own: the core hears of the address as of any navigation, and no
+// web view is given, so none opens.
+GtkWidget* GtkWebviewWindow::on_create(WebKitWebView* /*view*/, WebKitNavigationAction* action,
+                                       gpointer self) {
+    auto& window = *static_cast<GtkWebviewWindow*>(self);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+    window.m_host.on_navigation(window.m_label, uri != nullptr ? uri : "");
+    return nullptr;
 }
 
 void GtkWebviewWindow::on_web_process_terminated(WebKitWebView* view,

@@ -45,6 +45,7 @@ private:
     static void on_destroy(GtkWidget* widget, gpointer self);
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
+    static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
     static void on_web_process_terminated(WebKitWebView* view,
                                           WebKitWebProcessTerminationReason reason, gpointer self);
 
@@ -63,6 +64,7 @@ private:
     GObjectPtr<WebKitWebView> m_view_ref;
     WebKitWebView* m_view = nullptr;
     SignalConnection m_policy_signal;
+    SignalConnection m_create_signal;
     SignalConnection m_crash_signal;
     std::unique_ptr<DropHandler> m_drops;
     std::unique_ptr<PageZoom> m_zoom;
