@@ -24,12 +24,18 @@ class Harness:
 
     def __init__(self):
         self.reports = {}
+        self.fetched = []
         self.changed = threading.Condition()
         harness = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=REMOTE_DIR, **kwargs)
+
+            def do_GET(self):
+                with harness.changed:
+                    harness.fetched.append(self.path)
+                super().do_GET()
 
             def do_POST(self):
                 length = int(self.headers.get("Content-Length", "0"))
