@@ -11,10 +11,15 @@ scratch=${1:-$(mktemp -d "${TMPDIR:-/tmp}/vorle-release-check.XXXXXX")}
 mkdir -p "$scratch"
 first=$scratch/r1
 second=$scratch/second-release-clone-in-a-longer-folder
+# Both clones hold the commit checked out now, whatever is committed meanwhile.
+commit=$(git rev-parse HEAD)
 for clone in "$first" "$second"; do
     rm -rf "$clone"
     git clone -q --no-hardlinks . "$clone"
-    echo "release-check: make release in $clone ($(date -u +%T))"
+    git -C "$clone" checkout -q --detach "$commit"
+done
+for clone in "$first" "$second"; do
+    echo "release-check: make release of ${commit:0:7} in $clone ($(date -u +%T))"
     if ! (cd "$clone" && make release >"$clone.log" 2>&1); then
         echo "release-check: make release failed in $clone; its output is $clone.log" >&2
         exit 1
