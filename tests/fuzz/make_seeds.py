@@ -132,6 +132,18 @@ MESSAGES = {
                  line({'invoke': 'plugin:opener|open_url', 'args': {'url': 'http://'}})],
     'get-origin': [line({'get': 'http://main.localhost/'}), line({'origin': True}),
                    line({'get': 'http://main.localhost/' + 'a' * 300})],
+    # The transport's own texts, a document's commit in between, and keys by
+    # the thousand (which a reader that looked each key up took n * n for).
+    'posted-texts': [line({'post': '1\n' + __import__('json').dumps({'cmd': 'greet', 'args': {'name': 'x'}})}),
+                     line({'post': '2\n{"cmd": "plugin:image|new", "args": {"rgba": [1,2,3,4], '
+                                   '"width": 1, "height": 1}}'}),
+                     line({'navigate': 'main'}),
+                     line({'post': '3\n{"cmd": "plugin:image|size", "args": {"rid": 1}}'}),
+                     line({'post': '4\n{"cmd": "greet"}', 'frame': True}),
+                     line({'post': 'no id'}),
+                     line({'invoke': 'greet'},
+                          args=b'{"name": "k", ' + b', '.join(b'"k%d": 0' % n for n in range(4096)) +
+                          b'}')],
     'not-lines': [b'', b'[]', b'{"invoke": 5}', b'{"cmd": "greet"}', b'\xff\xfe',
                   repeat(b'[', 1 << 20)],
 }

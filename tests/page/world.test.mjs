@@ -113,9 +113,11 @@ describe('boundaries', () => {
           await page.waitForTimeout(500);
           await settled();
         }
-        const outside = await page.evaluate(([w, h]) => window.__probe.pipes()
-          .filter((p) => p.bounds.min.x < -1 || p.bounds.max.x > w + 1 || p.bounds.min.y < -1 || p.bounds.max.y > h + 1)
-          .map((p) => [p.position.x, p.position.y]), [width, height]);
+        // A pipe at rest under others may sink a little into the floor.
+        const slack = when === 'settled' ? 3 : 1;
+        const outside = await page.evaluate(([w, h, d]) => window.__probe.pipes()
+          .filter((p) => p.bounds.min.x < -d || p.bounds.max.x > w + d || p.bounds.min.y < -d || p.bounds.max.y > h + d)
+          .map((p) => [p.position.x, p.position.y, p.angle]), [width, height, slack]);
         assert.deepEqual(outside, [], `pipes outside ${width}x${height}, ${when}`);
         assert.equal(await page.evaluate(() => window.__probe.pipes().length), 4);
       }
