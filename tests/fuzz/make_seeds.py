@@ -63,6 +63,12 @@ TEXT_BOMBS = b''.join(chunk(b'zTXt', b'k\x00\x00' + ZEROS) if n % 4 else
 SEEDS['text-bombs'] = SEEDS['rgba8'][:33] + TEXT_BOMBS + SEEDS['rgba8'][33:-12] + TEXT_BOMBS + \
                       SEEDS['rgba8'][-12:]
 
+# One pixel's row followed by 4 MiB of zeros in the image data: only the row
+# may be inflated.
+SEEDS['idat-excess'] = (SIGNATURE + chunk(b'IHDR', struct.pack('>IIBBBBB', 1, 1, 8, 6, 0, 0, 0)) +
+                        chunk(b'IDAT', zlib.compress(b'\x00\x10\x20\x30\x40' + bytes(4 << 20), 9)) +
+                        chunk(b'IEND', b''))
+
 with open(os.path.join(HERE, '..', '..', 'native', 'icons', '32x32.png'), 'rb') as f:
     SEEDS['icon32'] = f.read()
 
