@@ -150,9 +150,12 @@ export async function setup() {
     server,
     browser,
     // Opens the page in a fresh context. Options: viewport, instrument (default true),
-    // paused (stop the engine's runner once the page is up, for crafted events).
-    async open({ viewport = { width: 800, height: 600 }, instrumented = true, paused = false } = {}) {
-      const context = await browser.newContext({ viewport });
+    // paused (stop the engine's runner once the page is up, for crafted events),
+    // deviceScaleFactor, and initScripts ([function, argument] pairs run before
+    // the page's own scripts, after the instrumentation).
+    async open({ viewport = { width: 800, height: 600 }, instrumented = true, paused = false,
+      deviceScaleFactor = 1, initScripts = [] } = {}) {
+      const context = await browser.newContext({ viewport, deviceScaleFactor });
       const page = await context.newPage();
       const errors = [];
       const consoleErrors = [];
@@ -161,6 +164,7 @@ export async function setup() {
         if (message.type() === 'error') consoleErrors.push(message);
       });
       if (instrumented) await page.addInitScript(instrument);
+      for (const [script, arg] of initScripts) await page.addInitScript(script, arg);
       await page.goto(server.origin + '/', { waitUntil: 'load' });
       if (instrumented) {
         await page.waitForFunction(() => window.__probe && window.__probe.runner && document.querySelector('canvas'));

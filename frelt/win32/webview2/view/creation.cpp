@@ -1,0 +1,114 @@
+#include "creation.hpp"
+
+#include <string>
+#include <utility>
+
+#include "../../../core/fatal.hpp"
+#include "../../../core/platform/windows/windows_api.hpp"
+#include "../browser_arguments.hpp"
+#include "../hresult_text.hpp"
+#include "navigation_events.hpp"
+#include "page_scripts.hpp"
+#include "process_failures.hpp"
+#include "resource_requests.hpp"
+#include "view_settings.hpp"
+#include "web_messages.hpp"
+
+namespace frelt::win32::webview2 {
+
+namespace {
+
+void fail(const StatePtr& state, std::string message) {
+    if (state->remade) {
+        write_standard_error_line(
+            "frelt: ", {},
+            "the web view of `" + state->config.label +
+                "` could not be made again, so the window stays empty: " + message);
+    }
+    state->failure = Error{std::move(message)};
+    state->settled = true;
+}
+
+void register_handlers(const StatePtr& state) {
+    watch_resource_requests(state);
+    watch_web_messages(state);
+    watch_navigation(state);
+    watch_frame_messages(*state->webview.get());
+    watch_process_failures(state);
+    watch_page_loads(state);
+}
+
+void on_controller(const StatePtr& state, ICoreWebView2Controller* controller) {
+    const auto& config = state->config;
+    state->controller = ComPtr<ICoreWebView2Controller>::retain(controller);
+    if (state->closed) {
+        controller->Close();
+        return;
+    }
+    if (config.drag_drop_enabled) {
+        // The shell handles drops; the web view must not open dropped files.
+        if (auto drop = query<ICoreWebView2Controller4>(controller)) {
+            drop->put_AllowExternalDrop(FALSE);
+        }
+    }
+    controller->put_Bounds(state->bounds);
+    controller->put_IsVisible(TRUE);
+    if (HRESULT got = controller->get_CoreWebView2(state->webview.out());
+        FAILED(got) || !state->webview) {
+        fail(state,
+             "the web view could not be reached through its controller: " + hresult_text(got));
+        return;
+    }
+    apply_settings(*state->webview.get(), config);
+    register_handlers(state);
+    add_scripts(state);
+    state->settled = true;
+}
+
+std::string controller_failure(HRESULT result) {
+    return "the web view controller could not be created: " + hresult_text(result);
+}
+
+}  // namespace
+
+void make_controller(const StatePtr& state, EnvironmentRef environment) {
+    state->environment = std::move(environment);
+    WeakState weak = state;
+    auto done = callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+        [weak](HRESULT result, ICoreWebView2Controller* controller) {
+            auto alive = weak.lock();
+            if (alive && SUCCEEDED(result) && controller != nullptr) {
+                on_controller(alive, controller);
+            } else if (alive) {
+                fail(alive, controller_failure(result));
+            }
+            return S_OK;
+        });
+    if (HRESULT started =
+            state->environment->CreateCoreWebView2Controller(state->parent, done.get());
+        FAILED(started)) {
+        fail(state, controller_failure(started));
+    }
+}
+
+void start_creation(const StatePtr& state, EnvironmentCache& environments,
+                    const std::optional<std::filesystem::path>& data_directory) {
+    WeakState weak = state;
+    const auto& arguments = state->config.additional_browser_args;
+    state->lease = environments.obtain(
+        data_directory,
+        arguments ? platform::widen(*arguments) : std::wstring(k_default_browser_arguments),
+        [weak](Result<EnvironmentRef> environment) {
+            auto alive = weak.lock();
+            if (!alive || alive->closed) {
+                return;
+            }
+            if (environment) {
+                make_controller(alive, std::move(*environment));
+            } else {
+                fail(alive, environment.error().message);
+            }
+        });
+}
+
+}  // namespace frelt::win32::webview2

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "state.hpp"
+
+namespace frelt::win32::webview2 {
+
+// The runtime makes a web view in steps that answer later on the message
+// loop: environment, controller, then settings, handlers and scripts. Each
+// step ends with `state->settled`, and `state->failure` when it failed.
+void start_creation(const StatePtr& state, EnvironmentCache& environments,
+                    const std::optional<std::filesystem::path>& data_directory);
+
+// The controller step on an environment already there (also after the
+// browser process took the first web view with it).
+void make_controller(const StatePtr& state, EnvironmentRef environment);
+
+}  // namespace frelt::win32::webview2

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "state.hpp"
+
+namespace frelt::win32::webview2 {
+
+// Navigations go through the core's rule, and the core hears of each new
+// document.
+void watch_navigation(const StatePtr& state);
+void watch_page_loads(const StatePtr& state);
+
+}  // namespace frelt::win32::webview2

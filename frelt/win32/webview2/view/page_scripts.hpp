@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "state.hpp"
+
+namespace frelt::win32::webview2 {
+
+// Gives the runtime the page's transport and the host's scripts, in order;
+// the first navigation follows once it has taken them all.
+void add_scripts(const StatePtr& state);
+
+// Runs a script in the current document, no answer awaited.
+void run_script(ICoreWebView2& webview, const std::wstring& source);
+
+}  // namespace frelt::win32::webview2
