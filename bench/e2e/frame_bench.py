@@ -112,6 +112,8 @@ def programs(args, files, profile):
         "vorle": ({}, [args.vorle], "^vorle$"),
         "F2nc": ({"WEBKIT_DISABLE_COMPOSITING_MODE": "1"},
                  [args.floor, "serve", os.path.join(ROOT, "src"), MATTER], "^webkit-floor$"),
+        # The same host composited (through software GL where there is no GPU).
+        "F2": ({}, [args.floor, "serve", os.path.join(ROOT, "src"), MATTER], "^webkit-floor$"),
         # Full screen is the 800x600 viewport; the sandbox refuses to run as root.
         "Chromium": ({}, [args.chromium, "--kiosk", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
                           "--password-store=basic", "--autoplay-policy=no-user-gesture-required",
