@@ -14,7 +14,7 @@ setup:
 	@tools/setup.sh $(PROFILE)
 
 build: setup
-	@cmake --preset $(PRESET) $(TESTS) >/dev/null
+	@cmake --preset $(PRESET) $(TESTS)
 	@cmake --build --preset $(PRESET)
 
 run: build
@@ -31,7 +31,7 @@ test: build windows-build
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: PROFILE = test
 test-sanitize: setup
-	@cmake --preset sanitize -DVORLE_TESTS=ON >/dev/null
+	@cmake --preset sanitize -DVORLE_TESTS=ON
 	@cmake --build --preset sanitize
 	ctest --preset sanitize
 
@@ -39,13 +39,13 @@ test-sanitize: setup
 #   build-fuzz/bin/request_handler_fuzz -max_total_time=600
 fuzz: PROFILE = test
 fuzz: setup
-	@cmake --preset fuzz >/dev/null
+	@cmake --preset fuzz
 	@cmake --build --preset fuzz
 
 # A Debian package in build-package/, with the package-kind marker set to DEB.
 package: PROFILE = package
 package: setup
-	@cmake --preset package >/dev/null
+	@cmake --preset package
 	@cmake --build --preset package
 	cd build-package && cpack -G DEB
 
@@ -55,9 +55,9 @@ windows: PROFILE = windows
 windows: setup windows-build
 
 windows-build:
-	@cmake --preset default $(TESTS) >/dev/null
+	@cmake --preset default $(TESTS)
 	@cmake --build --preset default --target frelt-gen frelt-embed
-	@cmake --preset windows >/dev/null
+	@cmake --preset windows
 	@cmake --build --preset windows
 
 # The Windows Installer package (build-win/vorle-<version>.msi), with the
@@ -76,7 +76,10 @@ bench-windows: build windows-build
 bench: PROFILE = test
 bench: TESTS = -DVORLE_TESTS=ON
 bench: build
-	@for b in build/bin/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+	@failed=""; for b in build/bin/*_bench; do \
+		if [ -x "$$b" ] && ! "$$b"; then failed="$$failed $${b##*/}"; fi; \
+	done; \
+	if [ -n "$$failed" ]; then echo "bench: failed:$$failed" >&2; exit 1; fi
 
 format: PROFILE = test
 format: setup

@@ -49,7 +49,9 @@ public:
                                   std::optional<std::string_view>) override {
         return {};
     }
-    frelt::Result<void> reveal_items(std::span<const std::filesystem::path>) override { return {}; }
+    void reveal_items(std::span<const std::filesystem::path>, RevealDone done) override {
+        done({});
+    }
 
 private:
     BenchWindow m_window;

@@ -3,16 +3,20 @@
 // 1. Engine step time with 50, 200 and 500 pipes in a pile: while the pile
 //    settles and once it rests, with the share of each step spent in the
 //    page's own collision handler (clone creation included).
-// 2. Sound storms with the engine and renderer running: 300 first landings
+// 2. A clear with 0, 3, 10 and 32 clangs sounding: the handler's time.
+// 3. Sound storms with the engine and renderer running: 300 first landings
 //    raised within one second on the page's ground (every one must start a
 //    clone), and a real pile of 300 pipes dropped within one second. For each:
 //    clones started, clones that began playing, frames per second.
 //
-// Usage: node bench/page/bench.mjs   (same server choice as the page tests)
+// Usage: node bench/page/bench.mjs [steps|clear|storms]   (one part only; same
+// server choice as the page tests)
 
 import { pageHelpers, setup } from '../../tests/page/harness.mjs';
 
 const STEP_MS = 1000 / 60;
+const part = process.argv[2];
+const runs = (name) => !part || part === name;
 const env = await setup();
 const fmt = (n, digits = 3) => Number(n).toFixed(digits);
 
@@ -147,9 +151,68 @@ async function pileStorm() {
   return { clickSeconds, landed, ...figures };
 }
 
+// A right click's handler with n clangs sounding, in rounds of fresh pages:
+// its time, the longest frame gap in the second after it, and whether it kept
+// its meaning (every clone paused at once and rewound soon after, a later
+// clang sounds).
+async function clearBench(n, rounds) {
+  const results = [];
+  for (let round = 0; round < rounds; round++) {
+    const { page, context } = await env.open({ paused: true });
+    await page.evaluate(pageHelpers);
+    results.push(await page.evaluate(async (count) => {
+      const probe = window.__probe;
+      const ground = probe.boundary('ground');
+      const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+      const landing = (id) => ({ bodyA: { id, label: 'pipe', hasHitGround: false, hasTouched: new Set(), velocity: { x: 0, y: 5 } }, bodyB: ground });
+      const pairs = [];
+      for (let i = 0; i < count; i++) pairs.push(landing(1e6 + i));
+      Matter.Events.trigger(probe.engine, 'collisionStart', { pairs });
+      const waitFrom = performance.now();
+      while (probe.playing.length < count && performance.now() - waitFrom < 5000) await sleep(20);
+      const sounding = probe.clones.filter((c) => !c.paused).length;
+      const frames = [];
+      let watching = true;
+      const frame = (t) => { frames.push(t); if (watching) requestAnimationFrame(frame); };
+      requestAnimationFrame(frame);
+      await sleep(100);
+      const start = performance.now();
+      window.dispatchEvent(new MouseEvent('contextmenu', { cancelable: true, bubbles: true }));
+      const ms = performance.now() - start;
+      const stopped = probe.clones.every((c) => c.paused);
+      await sleep(1000);
+      const rewound = probe.clones.every((c) => c.paused && c.currentTime === 0);
+      watching = false;
+      let worstGap = 0;
+      for (let i = 1; i < frames.length; i++) {
+        if (frames[i] >= start - 20) worstGap = Math.max(worstGap, frames[i] - frames[i - 1]);
+      }
+      const playingBefore = probe.playing.length;
+      const clonesBefore = probe.clones.length;
+      Matter.Events.trigger(probe.engine, 'collisionStart', { pairs: [landing(2e6)] });
+      const later = probe.plays.at(-1).element;
+      const laterFrom = performance.now();
+      // A clone taken again raises no second first 'playing' in the probe; watch it directly.
+      const laterPlays = () => !later.paused && later.currentTime > 0;
+      while (!laterPlays() && performance.now() - laterFrom < 5000) await sleep(20);
+      return { sounding, ms, worstGap, stopped: stopped && rewound, laterSounds: laterPlays(), reused: probe.clones.length === clonesBefore, playingBefore };
+    }, n));
+    await context.close();
+  }
+  results.sort((a, b) => a.ms - b.ms);
+  return {
+    sounding: Math.min(...results.map((r) => r.sounding)),
+    median: results[Math.floor(results.length / 2)].ms,
+    worst: results.at(-1).ms,
+    worstGap: Math.max(...results.map((r) => r.worstGap)),
+    kept: results.every((r) => r.stopped && r.laterSounds),
+  };
+}
+
 try {
   console.log(`page benchmark (${env.server.kind} server, Chromium ${await env.browser.version()}, headless)`);
   console.log('');
+  if (runs('steps')) {
   console.log('engine step time, pipes in a brick pile (Engine.update at 1/60 s; handler = the page\'s collisionStart listener)');
   console.log('(handler includes starting clones; "in play()" is the part of it spent inside the browser\'s play())');
   console.log('pipes | settling 4 s: ms/step  handler  in play()  clones | at rest 10 s: ms/step  handler  events | moving');
@@ -158,6 +221,17 @@ try {
     console.log(`${String(r.pipes).padStart(5)} | ${fmt(r.settling.stepMs).padStart(21)}  ${(fmt(100 * r.settling.handlerShare, 2) + '%').padStart(7)}  ${(fmt(100 * r.settling.playShare, 2) + '%').padStart(9)}  ${String(r.settling.clones).padStart(6)} | ${fmt(r.resting.stepMs).padStart(20)}  ${(fmt(100 * r.resting.handlerShare, 2) + '%').padStart(7)}  ${String(r.resting.events).padStart(6)} | ${r.moving}`);
   }
   console.log('');
+  }
+  if (runs('clear')) {
+  console.log('clear (the right-click handler) with clangs sounding, 5 fresh pages each; budget one frame, 16 ms');
+  console.log('sounding | handler median  worst | longest frame gap within 1 s | stopped at once, rewound, later clang sounds');
+  for (const n of [0, 3, 10, 32]) {
+    const r = await clearBench(n, 5);
+    console.log(`${String(r.sounding).padStart(8)} | ${(fmt(r.median, 1) + ' ms').padStart(14)}  ${(fmt(r.worst, 1) + ' ms').padStart(8)} | ${(fmt(r.worstGap, 1) + ' ms').padStart(28)} | ${r.kept ? 'yes' : 'NO'}${n === 32 ? `   under 16 ms: ${r.worst < 16 ? 'yes' : 'NO'}` : ''}`);
+  }
+  console.log('');
+  }
+  if (runs('storms')) {
   const c = await craftedStorm();
   console.log('sound storm A: 300 first landings within one second (50 pipes resting, engine and renderer running)');
   console.log(`  clones started ${c.clones} of 300 over ${fmt(c.clonesSpanMs, 0)} ms; began playing ${c.playing}: every clone started: ${c.clones === 300 && c.playing === 300 ? 'yes' : 'no'}`);
@@ -166,6 +240,7 @@ try {
   console.log(`sound storm B: 300 pipes dropped by clicks in ${fmt(p.clickSeconds, 2)} s, collapsing into a pile`);
   console.log(`  ${p.landed} reached the ground; clones started ${p.clones} over ${fmt(p.clonesSpanMs, 0)} ms; began playing ${p.playing}`);
   console.log(`  frames per second ${fmt(p.fpsDuring, 1)} in the first 1.5 s, ${fmt(p.fpsAfter, 1)} from 3 to 6 s; worst frame gap ${fmt(p.worstGapMs, 1)} ms`);
+  }
 } finally {
   await env.close();
 }

@@ -97,12 +97,11 @@ CrashVerdict App::on_content_crashed(std::string_view webview_label, std::string
     // Said whatever the log settings: otherwise a user sees a page start over
     // (or an error page) with no word why.
     const bool reloads = verdict.action == CrashVerdict::Action::reload;
-    write_standard_error_line("frelt: ", {},
-                              "the web content of `" + std::string(webview_label) + "` ended (" +
-                                  std::string(reason) + "); " +
-                                  (reloads ? "reloading the page"
-                                           : "it ended again right after each reload, so an "
-                                             "error page is shown instead"));
+    m_log.notice("the web content of `" + std::string(webview_label) + "` ended (" +
+                 std::string(reason) + "); " +
+                 (reloads ? "reloading the page"
+                          : "it ended again right after each reload, so an error page is shown "
+                            "instead"));
     return verdict;
 }
 

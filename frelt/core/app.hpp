@@ -25,6 +25,7 @@ public:
         Runtime& runtime, Logger log = Logger());
 
     const Context& context() const override { return m_context; }
+    const Logger& log() const override { return m_log; }
     std::string origin() const override;
     void on_ready() override;
     HttpResponse serve(std::string_view url) const override;

@@ -1,7 +1,6 @@
 #include "builder.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #include "app.hpp"
@@ -26,7 +25,7 @@ Builder& Builder::command_handler(CommandHandler handler) {
     return *this;
 }
 
-Error Builder::run(Context context) && {
+Result<int> Builder::run(Context context) && {
     auto runtime = make_runtime();
     if (!runtime) {
         return Error{"no runtime is available on this platform"};
@@ -40,9 +39,8 @@ Error Builder::run(Context context) && {
     }
     App app(std::move(context), std::move(plugins), std::move(m_handler), *runtime,
             environment_logger());
-    FRELT_TRY(int status, runtime->run(app));
-    // The process ends from within the event loop: nothing returns to the caller.
-    std::exit(status);
+    // The application goes before the runtime it was built on.
+    return runtime->run(app);
 }
 
 }  // namespace frelt

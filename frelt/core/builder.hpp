@@ -11,8 +11,11 @@
 namespace frelt {
 
 // Assembles an application: plug-ins, the command handler, then run() with a
-// context. run() builds the application, enters the event loop and ends the
-// process from there; it returns only when building failed.
+// context. run() builds the application and runs the event loop; once the loop
+// has ended, the application and the runtime are released (windows, web views
+// and the runtime's libraries in their order) and the loop's exit status is
+// returned for main() to return. Its error: the application could not be
+// built or the loop could not start.
 class Builder {
 public:
     static Builder create_default();
@@ -21,7 +24,7 @@ public:
     Builder& plugin(std::unique_ptr<Plugin> plugin);
     Builder& command_handler(CommandHandler handler);
 
-    [[nodiscard]] Error run(Context context) &&;
+    [[nodiscard]] Result<int> run(Context context) &&;
 
     const std::vector<std::unique_ptr<Plugin>>& plugins() const { return m_plugins; }
 

@@ -18,10 +18,4 @@ inline constexpr int fatal_exit_status = 101;
 // The report alone, for a thread that leaves ending the process to another.
 void report_fatal(std::string_view message);
 
-// One line on standard error: prefix, then "kind: " when a kind is given, then
-// the message; written in one piece and flushed. Shared by the fatal path and
-// the logger's sink.
-void write_standard_error_line(std::string_view prefix, std::string_view kind,
-                               std::string_view message);
-
 }  // namespace frelt

@@ -10,6 +10,7 @@
 #include "crash_recovery.hpp"
 #include "drag_event.hpp"
 #include "http_response.hpp"
+#include "log.hpp"
 
 namespace frelt {
 
@@ -32,6 +33,10 @@ public:
     virtual ~Host() = default;
 
     virtual const Context& context() const = 0;
+
+    // Where a backend says what the user should hear of (a notice) or what
+    // went wrong on its platform: the shell's one logger.
+    virtual const Logger& log() const = 0;
 
     // The app-local origin pages are served from and calls are judged against,
     // e.g. "http://main.localhost" (see Runtime::served_origin).

@@ -1,8 +1,8 @@
 #include "log.hpp"
 
+#include <cstdio>
 #include <cstdlib>
-
-#include "fatal.hpp"
+#include <string>
 
 namespace frelt {
 namespace {
@@ -13,21 +13,35 @@ constexpr BuildType k_build = BuildType::release;
 constexpr BuildType k_build = BuildType::debug;
 #endif
 
-std::string_view level_name(LogLevel level) {
-    return level == LogLevel::debug ? "debug" : "error";
+// One line, written in one piece and flushed: lines of a dying process and of
+// several threads do not mix.
+void write_line(LogLevel level, std::string_view message) {
+    std::string line;
+    line.reserve(message.size() + 16);
+    switch (level) {
+        case LogLevel::debug:
+            line += "frelt: debug: ";
+            break;
+        case LogLevel::error:
+            line += "frelt: error: ";
+            break;
+        case LogLevel::notice:
+            line += "frelt: ";
+            break;
+        case LogLevel::fatal:
+            line += "fatal: ";
+            break;
+    }
+    line += message;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace
 
 Logger Logger::standard_error(std::optional<LogLevel> threshold) {
-    if (!threshold) {
-        return Logger();
-    }
-    return Logger([threshold = *threshold](LogLevel level, std::string_view message) {
-        if (level >= threshold) {
-            write_standard_error_line("frelt: ", level_name(level), message);
-        }
-    });
+    return Logger(&write_line, threshold);
 }
 
 std::optional<LogLevel> log_threshold(std::optional<std::string_view> setting, BuildType build) {

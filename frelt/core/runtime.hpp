@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -113,7 +114,8 @@ public:
 
     // Enters the event loop on the calling thread. Calls host.on_ready() once
     // when the loop is ready; returns the status handed to exit() when the loop
-    // has ended, or an error when the loop cannot start at all (no display).
+    // has ended and its windows are gone (the host hears from none of them
+    // after), or an error when the loop cannot start at all (no display).
     virtual Result<int> run(Host& host) = 0;
 
     // Ends the event loop: run() returns `status` once the current event is
@@ -143,7 +145,11 @@ public:
     virtual Result<void> open_url(std::string_view url, std::optional<std::string_view> with) = 0;
     virtual Result<void> open_path(const std::filesystem::path& path,
                                    std::optional<std::string_view> with) = 0;
-    virtual Result<void> reveal_items(std::span<const std::filesystem::path> paths) = 0;
+    // Shows files selected in their folders. A desktop service may take its
+    // time to answer: `done` is called exactly once, from the event loop,
+    // possibly after this returns, and the loop runs on meanwhile.
+    using RevealDone = std::function<void(Result<void>)>;
+    virtual void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) = 0;
 };
 
 // Provided by the backend that is linked in.

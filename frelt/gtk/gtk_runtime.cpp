@@ -9,6 +9,7 @@
 
 #include "render_policy.hpp"
 #include "reveal.hpp"
+#include "sandbox_leftovers.hpp"
 #include "web_context.hpp"
 
 namespace frelt::gtk {
@@ -75,6 +76,9 @@ Result<int> GtkRuntime::run(Host& host) {
     // The host creates its windows once the loop runs.
     g_idle_add(&GtkRuntime::on_ready, this);
     g_main_loop_run(m_loop.get());
+    // The windows go with the loop, while the host they report to still exists.
+    m_windows.clear();
+    remove_sandbox_leftovers();
     return m_exit_code;
 }
 
@@ -97,11 +101,16 @@ Result<void> GtkRuntime::create_window(const WindowConfig& config, std::string_v
     if (!m_server) {
         return Error{"cannot serve the app-local origin: " + m_server.error().message};
     }
-    if (!m_web_context) {
-        FRELT_TRY(m_web_context, make_web_context(m_host->context().config.identifier, m_sandbox));
+    const bool first = !m_web_context;
+    if (first) {
+        FRELT_TRY(m_web_context,
+                  make_web_context(m_host->context().config.identifier, m_sandbox, m_host->log()));
     }
     m_windows.add(std::make_unique<GtkWebviewWindow>(*this, *m_host, config, m_web_context.get()))
         .open(std::string(url));
+    if (first) {
+        drop_earlier_origins_from_cache(m_web_context.get());
+    }
     return {};
 }
 
@@ -243,8 +252,8 @@ Result<void> GtkRuntime::open_path(const std::filesystem::path& path,
     return m_launcher.open_default(uri);
 }
 
-Result<void> GtkRuntime::reveal_items(std::span<const std::filesystem::path> paths) {
-    return reveal_in_folders(paths, m_launcher);
+void GtkRuntime::reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) {
+    reveal_in_folders(paths, m_launcher, std::move(done));
 }
 
 }  // namespace frelt::gtk

@@ -40,7 +40,7 @@ public:
     Result<void> open_url(std::string_view url, std::optional<std::string_view> with) override;
     Result<void> open_path(const std::filesystem::path& path,
                            std::optional<std::string_view> with) override;
-    Result<void> reveal_items(std::span<const std::filesystem::path> paths) override;
+    void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) override;
 
     // Whether the web views have a GPU to draw with; looked up once per run.
     bool has_gpu() const { return m_has_gpu; }

@@ -127,6 +127,16 @@ void LoopbackListener::request_read(std::uint16_t client_port) {
     }
 }
 
+void LoopbackListener::close_connection(std::uint16_t client_port) {
+    std::erase_if(m_connections, [&](const auto& connection) {
+        if (connection.client_port != client_port) {
+            return false;
+        }
+        g_io_stream_close(connection.stream.get(), nullptr, nullptr);
+        return true;
+    });
+}
+
 void LoopbackListener::accept_pending() {
     for (int i = 0; i < k_accepts_per_turn && m_incoming; ++i) {
         GErrorPtr error;

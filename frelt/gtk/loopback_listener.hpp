@@ -46,6 +46,9 @@ public:
     // The connection from this client port has sent its whole request: from
     // here on it only answers and is never the one closed to make room.
     void request_read(std::uint16_t client_port);
+    // The connection from this client port was refused: closed now, whatever
+    // of its request is still unread.
+    void close_connection(std::uint16_t client_port);
 
 private:
     static gboolean on_incoming(GSocket* socket, GIOCondition condition, gpointer self);

@@ -20,7 +20,9 @@ namespace frelt::gtk {
 // this origin (its one Host header and its target) is answered by the request
 // handler and by nothing else; any other Host or target is refused, so a page
 // of another origin that resolves to the loopback address cannot pass itself
-// off as this one. Each connection carries one request.
+// off as this one. Each connection carries one request, and none carries a
+// body: a request is judged on its request line and headers alone, and one
+// refused is answered and closed before any of its body is read.
 class LoopbackServer {
 public:
     using Handler = std::function<HttpResponse(std::string_view url)>;
@@ -44,13 +46,17 @@ public:
     std::uint16_t port() const { return m_listener.port(); }
 
 private:
+    static void on_request_started(SoupServer* server, SoupServerMessage* message, gpointer self);
+    static void on_got_headers(SoupServerMessage* message, gpointer self);
     static void on_request(SoupServer* server, SoupServerMessage* message, const char* path,
                            GHashTable* query, gpointer self);
+    void judge(SoupServerMessage* message);
     void answer(SoupServerMessage* message);
     void accept(GSocketConnection* connection);
 
     Handler m_handler;
     GObjectPtr<SoupServer> m_server;
+    SignalConnection m_request_started;
     LoopbackListener m_listener;
     std::string m_host;  // the Host header this origin's requests carry
     std::string m_origin;

@@ -17,35 +17,46 @@ std::filesystem::path containing_folder(const std::filesystem::path& path) {
     return item.parent_path();
 }
 
+Error cannot_show(const std::filesystem::path& path) {
+    return Error{"cannot show `" + path.string() + "` in its folder"};
+}
+
+// What is left when no file manager showed the items: their folder.
+Result<void> open_containing_folder(const std::filesystem::path& first,
+                                    const DesktopLauncher& launcher) {
+    const auto folder = containing_folder(first);
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return cannot_show(first);
+    }
+    auto folder_uri = file_uri(folder);
+    if (!folder_uri || !launcher.open_default(*folder_uri)) {
+        return cannot_show(first);
+    }
+    return {};
+}
+
 }  // namespace
 
-Result<void> reveal_in_folders(std::span<const std::filesystem::path> paths,
-                               const DesktopLauncher& launcher) {
+void reveal_in_folders(std::span<const std::filesystem::path> paths,
+                       const DesktopLauncher& launcher, std::function<void(Result<void>)> done) {
     if (paths.empty()) {
-        return {};
+        done({});
+        return;
     }
-    const auto cannot = Error{"cannot show `" + paths.front().string() + "` in its folder"};
     std::vector<std::string> uris;
     for (const auto& path : paths) {
         auto uri = file_uri(path);
         if (!uri) {
-            return cannot;
+            done(cannot_show(paths.front()));
+            return;
         }
         uris.push_back(std::move(*uri));
     }
-    if (launcher.show_items(uris)) {
-        return {};
-    }
-    const auto folder = containing_folder(paths.front());
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        return cannot;
-    }
-    auto folder_uri = file_uri(folder);
-    if (!folder_uri || !launcher.open_default(*folder_uri)) {
-        return cannot;
-    }
-    return {};
+    launcher.show_items(uris,
+                        [first = paths.front(), launcher, done = std::move(done)](bool shown) {
+                            done(shown ? Result<void>() : open_containing_folder(first, launcher));
+                        });
 }
 
 }  // namespace frelt::gtk

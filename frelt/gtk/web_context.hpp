@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "../core/log.hpp"
 #include "../core/result.hpp"
 #include "glib_handles.hpp"
 
@@ -32,6 +33,13 @@ private:
 // and the web content processes in the sandbox when it can start here. Fails,
 // naming the folder, when one of the user's base folders cannot be used.
 Result<GObjectPtr<WebKitWebContext>> make_web_context(std::string_view identifier,
-                                                      SandboxTrial& sandbox);
+                                                      SandboxTrial& sandbox, const Logger& log);
+
+// The app-local origin is served on 127.0.0.1 from a port of its own each
+// run, so what the disk cache kept of an earlier run's origin is never asked
+// for again: dropped at start, it does not pile up run after run. What the
+// page fetches from elsewhere stays cached. Asked once the context has a web
+// view (the data manager has nothing to ask before).
+void drop_earlier_origins_from_cache(WebKitWebContext* context);
 
 }  // namespace frelt::gtk

@@ -245,8 +245,8 @@ Result<void> HeadlessRuntime::open_path(const std::filesystem::path& path,
                                         std::optional<std::string_view>) {
     return Error{"cannot open " + path.string() + " without a desktop"};
 }
-Result<void> HeadlessRuntime::reveal_items(std::span<const std::filesystem::path>) {
-    return Error{"cannot reveal items without a desktop"};
+void HeadlessRuntime::reveal_items(std::span<const std::filesystem::path>, RevealDone done) {
+    done(Error{"cannot reveal items without a desktop"});
 }
 
 std::unique_ptr<Runtime> make_runtime() {

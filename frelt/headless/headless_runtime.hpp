@@ -39,7 +39,7 @@ public:
     Result<void> open_url(std::string_view url, std::optional<std::string_view> with) override;
     Result<void> open_path(const std::filesystem::path& path,
                            std::optional<std::string_view> with) override;
-    Result<void> reveal_items(std::span<const std::filesystem::path> paths) override;
+    void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) override;
 
     // Answers one request line; exposed for tests.
     std::string answer_line(Host& host, std::string_view line);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "../core/runtime.hpp"
-#include "webview_host.hpp"
+#include "webview_provider.hpp"
 #include "win32_handles.hpp"
 
 namespace frelt::win32 {

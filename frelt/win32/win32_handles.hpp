@@ -44,19 +44,37 @@ struct ModuleTraits {
 };
 using ModuleHandle = Handle<ModuleTraits>;
 
-// This thread's successful CoInitializeEx or OleInitialize (true), undone
-// once; a failed one (false) has nothing to undo.
-struct ComApartmentTraits {
-    using Value = bool;
-    static void release(bool /*initialized*/) { CoUninitialize(); }
-};
-using ComApartment = Handle<ComApartmentTraits>;
+// This thread's entry into COM (a single-threaded apartment), or into OLE
+// (that, with drag and drop and the clipboard), left again when this ends.
+// Not a handle: nothing is held but the duty to leave, and only after an
+// entry that succeeded. Stays on the thread that made it.
+class ComScope {
+public:
+    enum class Library { com, ole };
 
-struct OleSessionTraits {
-    using Value = bool;
-    static void release(bool /*initialized*/) { OleUninitialize(); }
+    explicit ComScope(Library library)
+        : m_library(library),
+          m_result(library == Library::com ? CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)
+                                           : OleInitialize(nullptr)) {}
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+    ~ComScope() {
+        if (SUCCEEDED(m_result)) {
+            if (m_library == Library::com) {
+                CoUninitialize();
+            } else {
+                OleUninitialize();
+            }
+        }
+    }
+
+    // S_FALSE when the thread was in already (it is left all the same).
+    HRESULT result() const { return m_result; }
+
+private:
+    Library m_library;
+    HRESULT m_result;
 };
-using OleSession = Handle<OleSessionTraits>;
 
 // A COM interface pointer: one reference, released once.
 template <class T>

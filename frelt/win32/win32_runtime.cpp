@@ -39,8 +39,7 @@ Result<int> Win32Runtime::run(Host& host) {
     m_host = &host;
     // COM on the main thread, single-threaded apartment as web views and shell
     // dialogs require; undone when the loop is over.
-    const auto com =
-        ComApartment::adopt(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    const ComScope com(ComScope::Library::com);
     enable_per_monitor_dpi();
     PostThreadMessageW(GetCurrentThreadId(), k_ready_message, 0, 0);
     MSG message{};
@@ -87,11 +86,11 @@ Result<void> Win32Runtime::register_window_class() {
     return {};
 }
 
-Result<WebViewHost*> Win32Runtime::webview_host() {
-    if (!m_webview_host) {
-        FRELT_TRY(m_webview_host, find_webview_host());
+Result<WebViewProvider*> Win32Runtime::webview_provider() {
+    if (!m_webview_provider) {
+        FRELT_TRY(m_webview_provider, find_webview_provider());
     }
-    return m_webview_host.get();
+    return m_webview_provider.get();
 }
 
 void Win32Runtime::exit(int status) {
@@ -104,7 +103,7 @@ Result<void> Win32Runtime::create_window(const WindowConfig& config, std::string
     }
     // The runtime is looked for before any window exists, so none is left
     // behind when it is missing.
-    auto host = webview_host();
+    auto host = webview_provider();
     if (!host) {
         show_missing_runtime_dialog();
         return Error{"the WebView2 Runtime is not available: " + host.error().message};
@@ -216,8 +215,9 @@ Result<void> Win32Runtime::open_path(const std::filesystem::path& path,
     return shell_open(std::filesystem::absolute(path).wstring(), with);
 }
 
-Result<void> Win32Runtime::reveal_items(std::span<const std::filesystem::path> paths) {
-    return reveal_in_folder(paths);
+// The shell answers before it returns.
+void Win32Runtime::reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) {
+    done(reveal_in_folder(paths));
 }
 
 }  // namespace frelt::win32

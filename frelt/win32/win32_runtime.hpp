@@ -7,7 +7,7 @@
 #include "../core/runtime.hpp"
 #include "../core/window_list.hpp"
 #include "main_window.hpp"
-#include "webview_host.hpp"
+#include "webview_provider.hpp"
 #include "win32_handles.hpp"
 
 namespace frelt::win32 {
@@ -21,7 +21,7 @@ struct WindowClassTraits {
 using WindowClass = Handle<WindowClassTraits>;
 
 // The Win32 backend: a message loop on the main thread, top-level windows with
-// one web view each from the linked web-view host, and the missing-runtime
+// one web view each from the linked web-view provider, and the missing-runtime
 // dialog when there is no usable web-view runtime.
 class Win32Runtime final : public Runtime {
 public:
@@ -41,19 +41,19 @@ public:
     Result<void> open_url(std::string_view url, std::optional<std::string_view> with) override;
     Result<void> open_path(const std::filesystem::path& path,
                            std::optional<std::string_view> with) override;
-    Result<void> reveal_items(std::span<const std::filesystem::path> paths) override;
+    void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) override;
 
     // The system destroyed one of our windows; the core decides what follows.
     void window_destroyed(MainWindow& window);
 
 private:
-    Result<WebViewHost*> webview_host();
+    Result<WebViewProvider*> webview_provider();
     Result<void> register_window_class();
 
     Host* m_host = nullptr;
     WindowClass m_class;
     IconHandle m_default_icon;
-    std::unique_ptr<WebViewHost> m_webview_host;
+    std::unique_ptr<WebViewProvider> m_webview_provider;
     // Windows destroyed inside their own message handling are freed after it.
     WindowList<MainWindow> m_windows;
 };

@@ -3,10 +3,12 @@ sound and closing, driven with the mouse and keyboard as a person would."""
 
 import http.client
 import os
+import shutil
 import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -60,6 +62,15 @@ def listening_ports(pid):
             if fields[3] == "0A" and fields[9] in inodes:
                 ports.append(int(fields[1].split(":")[1], 16))
     return ports
+
+
+def files_below(root):
+    """Every file and folder below root, relative to it."""
+    found = []
+    for folder, folders, files in os.walk(root):
+        for name in folders + files:
+            found.append(os.path.relpath(os.path.join(folder, name), root))
+    return found
 
 
 class VorleRun:
@@ -234,6 +245,101 @@ class WindowTest(DesktopTestCase):
                 self.assertIn("Failed to setup app: ", text)
                 self.assertIn(f"`{folder}` ({variable})", text)
                 self.assertEqual(self.desk.windows_named("vorle"), [])
+
+    def test_a_profile_folder_that_is_a_file_ends_with_a_message_and_101(self):
+        cases = [
+            ("profile", "data", IDENTIFIER, "file"),
+            ("profile, a link", "data", IDENTIFIER, "link"),
+            ("cache", "cache", IDENTIFIER, "file"),
+            ("media keys", "data", os.path.join(IDENTIFIER, "mediakeys"), "file"),
+            ("media keys, a link", "data", os.path.join(IDENTIFIER, "mediakeys"), "link"),
+            ("media keys within", "data", os.path.join(IDENTIFIER, "mediakeys", "v1"), "file"),
+        ]
+        for name, base, relative, kind in cases:
+            with self.subTest(name):
+                home = tempfile.mkdtemp(dir=self.desk.root)
+                bases = {"data": os.path.join(home, "data"), "cache": os.path.join(home, "cache")}
+                folder = os.path.join(bases[base], relative)
+                os.makedirs(os.path.dirname(folder))
+                os.makedirs(bases["cache"], exist_ok=True)
+                plain = os.path.join(home, "plain-file") if kind == "link" else folder
+                with open(plain, "w") as f:
+                    f.write("not a folder")
+                if kind == "link":
+                    os.symlink(plain, folder)
+                err = os.path.join(home, "vorle.err")
+                process = self.desk.spawn([VORLE], stderr=err, extra_env={
+                    "XDG_DATA_HOME": bases["data"], "XDG_CACHE_HOME": bases["cache"]})
+                status = process.wait(timeout=30)
+                with open(err) as f:
+                    text = f.read()
+                self.assertEqual(status, 101, text[-2000:])
+                self.assertIn("Failed to setup app: ", text)
+                self.assertIn(f"`{folder}`", text)
+                self.assertEqual(self.desk.windows_named("vorle"), [])
+
+    def test_a_clean_exit_leaves_nothing_behind_and_starts_do_not_pile_up(self):
+        runtime = self.desk.env["XDG_RUNTIME_DIR"]
+        profile = [os.path.join(self.desk.env[folder], IDENTIFIER)
+                   for folder in ("XDG_DATA_HOME", "XDG_CACHE_HOME")]
+        before = set(files_below(runtime))
+        counts = []
+        for _ in range(3):
+            run = self.start()
+            self.assertEqual(run.close_with_keyboard(), 0)
+            time.sleep(1.0)  # the web view's own processes end after the program
+            left = set(files_below(runtime)) - before
+            # The session's services (the accessibility bus, dconf) keep their
+            # files there; of the web view's sandbox nothing stays but the one
+            # shared, empty folder of its bus proxy.
+            self.assertEqual(sorted(path for path in left if path.startswith(".flatpak") or
+                                    path.startswith("webkitgtk/")), [])
+            counts.append(sum(len(files_below(folder)) for folder in profile))
+        self.assertEqual(counts[1:], counts[:1] * 2, "the profile grows with every start")
+
+    def test_a_wayland_display_named_by_its_whole_path(self):
+        if shutil.which("weston") is None:
+            self.skipTest("weston is not installed")
+        runtime = self.desk.env["XDG_RUNTIME_DIR"]
+        compositor = self.desk.spawn(["weston", "--backend=headless-backend.so",
+                                      "--socket=wayland-e2e", "--idle-time=0"])
+        self.addCleanup(compositor.terminate)
+        socket_path = os.path.join(runtime, "wayland-e2e")
+        deadline = time.monotonic() + 20
+        while not os.path.exists(socket_path) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        # A path the web content's sandbox cannot take in: the system's devices.
+        outside = f"/dev/shm/frelt-e2e-wayland-{os.getpid()}"
+        os.symlink(socket_path, outside)
+        self.addCleanup(os.unlink, outside)
+        cases = [("in the runtime folder", socket_path, {}, True),
+                 ("without X", socket_path, {"DISPLAY": ""}, True),
+                 ("among the devices", outside, {"DISPLAY": ""}, False)]
+        for name, display, extra, works in cases:
+            with self.subTest(name):
+                err = os.path.join(self.desk.root, f"wayland-{time.monotonic_ns()}.err")
+                process = self.desk.spawn([VORLE], stderr=err,
+                                          extra_env={"WAYLAND_DISPLAY": display, **extra})
+                self.addCleanup(lambda p=process: p.poll() is None and p.terminate())
+                if works:
+                    deadline = time.monotonic() + 20
+                    while not web_processes(process.pid) and process.poll() is None and \
+                            time.monotonic() < deadline:
+                        time.sleep(0.1)
+                    time.sleep(3.0)  # the page loads in the web process meanwhile
+                    with open(err) as f:
+                        text = f.read()
+                    self.assertIsNone(process.poll(), text[-2000:])
+                    self.assertTrue(web_processes(process.pid), text[-2000:])
+                    process.terminate()
+                    process.wait(timeout=10)
+                else:
+                    status = process.wait(timeout=30)
+                    with open(err) as f:
+                        text = f.read()
+                    self.assertEqual(status, 101, text[-2000:])
+                    self.assertIn("Failed to setup app: ", text)
+                    self.assertIn(f"`{outside}` (WAYLAND_DISPLAY)", text)
 
     def test_two_instances_side_by_side(self):
         first = self.start()

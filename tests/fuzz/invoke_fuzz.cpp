@@ -63,8 +63,8 @@ public:
                                   std::optional<std::string_view>) override {
         return frelt::Error{"no desktop"};
     }
-    frelt::Result<void> reveal_items(std::span<const std::filesystem::path>) override {
-        return frelt::Error{"no desktop"};
+    void reveal_items(std::span<const std::filesystem::path>, RevealDone done) override {
+        done(frelt::Error{"no desktop"});
     }
 
 private:

@@ -55,6 +55,14 @@ SEEDS = {
 SEEDS['text-claims-large'] = (SEEDS['rgba8'][:33] + struct.pack('>I', 0x7fff0000) + b'tEXtab\x00c' +
                               SEEDS['rgba8'][33:])
 
+# Text chunks of compressed zeros around the pixels, each inflating to 256 KiB:
+# what they cost must not be paid in decoding.
+ZEROS = zlib.compress(bytes(256 << 10), 9)
+TEXT_BOMBS = b''.join(chunk(b'zTXt', b'k\x00\x00' + ZEROS) if n % 4 else
+                      chunk(b'iTXt', b'k\x00\x01\x00\x00\x00' + ZEROS) for n in range(40))
+SEEDS['text-bombs'] = SEEDS['rgba8'][:33] + TEXT_BOMBS + SEEDS['rgba8'][33:-12] + TEXT_BOMBS + \
+                      SEEDS['rgba8'][-12:]
+
 with open(os.path.join(HERE, '..', '..', 'native', 'icons', '32x32.png'), 'rb') as f:
     SEEDS['icon32'] = f.read()
 

@@ -55,7 +55,8 @@ describe('index.html as text', () => {
     ]);
     assert.deepEqual(rules, [
       ['body, html', ['margin: 0;', 'padding: 0;', 'overflow: hidden;', 'background-color: #ffffff;',
-        'width: 100%;', 'height: 100%;']],
+        'width: 100%;', 'height: 100%;', '-webkit-user-select: none;', 'user-select: none;',
+        '-webkit-user-drag: none;']],
       ['canvas', ['display: block;', 'height: 100%;']],
     ]);
   });

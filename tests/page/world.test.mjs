@@ -66,10 +66,10 @@ describe('boundaries', () => {
     await context.close();
   });
 
-  test('follow every resize with the same four bodies; pipes stay put', async () => {
+  test('follow every resize with the same four bodies; a pipe inside them stays put', async () => {
     const { page, context } = await open();
     const before = await boundaries(page);
-    await page.mouse.click(700, 100);
+    await page.mouse.click(150, 100);
     await page.evaluate(() => { window.__probe.runner.enabled = false; });
     const pipeBefore = await page.evaluate(() => ({ ...window.__probe.pipes()[0].position }));
     // Registered after the page's own listener, so it runs after it.
@@ -90,6 +90,37 @@ describe('boundaries', () => {
     const counts = await page.evaluate(() => [window.__probe.bodies().length, window.__probe.added.length]);
     assert.deepEqual(counts, [5, 2]);
     assert.deepEqual(await page.evaluate(() => ({ ...window.__probe.pipes()[0].position })), pipeBefore);
+    await context.close();
+  });
+
+  test('every pipe stays inside the walls through shrinking and growing the window', async () => {
+    const { page, context, errors } = await open();
+    for (const x of [100, 300, 500, 700]) await page.mouse.click(x, 500);
+    const settled = () => page.waitForFunction(() => window.__probe.pipes().every((p) =>
+      Math.hypot(p.velocity.x, p.velocity.y) < 0.2), null, { timeout: 10000 });
+    await settled();
+    // Registered after the page's own listener, so it runs after it.
+    await page.evaluate(() => {
+      window.__resized = [];
+      window.addEventListener('resize', () => window.__resized.push([innerWidth, innerHeight]));
+    });
+    for (const [width, height] of [[300, 200], [800, 600], [800, 580], [250, 120], [1000, 700]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForFunction(([w, h]) => window.__resized.some(([a, b]) => a === w && b === h), [width, height]);
+      // Inside at once, and still inside once the moved pipes have settled.
+      for (const when of ['at once', 'settled']) {
+        if (when === 'settled') {
+          await page.waitForTimeout(500);
+          await settled();
+        }
+        const outside = await page.evaluate(([w, h]) => window.__probe.pipes()
+          .filter((p) => p.bounds.min.x < -1 || p.bounds.max.x > w + 1 || p.bounds.min.y < -1 || p.bounds.max.y > h + 1)
+          .map((p) => [p.position.x, p.position.y]), [width, height]);
+        assert.deepEqual(outside, [], `pipes outside ${width}x${height}, ${when}`);
+        assert.equal(await page.evaluate(() => window.__probe.pipes().length), 4);
+      }
+    }
+    assert.deepEqual(errors, []);
     await context.close();
   });
 
@@ -199,11 +230,7 @@ describe('clearing', () => {
         return {
           menus: window.__menus,
           bodies: probe.bodies().map((b) => b.id),
-          clones: probe.clones.map((c) => ({
-            paused: c.paused,
-            time: c.currentTime,
-            released: probe.released(c),
-          })),
+          paused: probe.clones.map((c) => c.paused),
           templatePaused: probe.pauses.includes(template) && template.paused && template.currentTime === 0,
           templateSrc: template.getAttribute('src'),
           pausesBefore: probe.pauses.length,
@@ -211,7 +238,11 @@ describe('clearing', () => {
       });
       assert.deepEqual(cleared.menus, [true]);
       assert.deepEqual(cleared.bodies, boundaryIds);
-      assert.deepEqual(cleared.clones, Array(3).fill({ paused: true, time: 0, released: true }));
+      assert.deepEqual(cleared.paused, Array(3).fill(true));
+      // ...and they give up their sources, which rewinds them, soon after,
+      // without a new clang.
+      await page.waitForFunction(() => window.__probe.clones.every((c) =>
+        window.__probe.released(c) && c.paused && c.currentTime === 0));
       assert.equal(cleared.templatePaused, true);
       assert.equal(cleared.templateSrc, './tolvik-metal-pipe-falling-sound.mp3');
 
@@ -364,8 +395,8 @@ describe('drawing', () => {
 
   // Turned pipes are drawn from copies turned in advance; they must look as
   // the sprite turned by the pipe's own angle at its own centre does.
-  test('turned pipes look as their sprite drawn turned at their centre does', async () => {
-    const { page, context } = await open({ paused: true });
+  for (const scale of [1, 1.5]) test(`turned pipes look as their sprite drawn turned at their centre does (device pixel ratio ${scale})`, async () => {
+    const { page, context } = await open({ paused: true, deviceScaleFactor: scale });
     // Angles in radians: level, upside down, a hair off level, near a step's
     // edge, steep, and past a whole turn either way.
     const angles = [0, Math.PI, 0.0004, 0.00872, 0.7, 1.5708, 2.9, 4.4, -0.35, 7.1];
@@ -375,7 +406,7 @@ describe('drawing', () => {
       const texture = window.__probe.render.textures['./metalpipe.png'];
       return texture && texture.complete && texture.naturalWidth > 0;
     });
-    const compare = () => page.evaluate((angles) => {
+    const compare = () => page.evaluate(([angles, scale]) => {
       const probe = window.__probe;
       const canvas = probe.render.canvas;
       const pipes = probe.pipes();
@@ -388,6 +419,7 @@ describe('drawing', () => {
       const c = wanted.getContext('2d');
       const texture = probe.render.textures['./metalpipe.png'];
       for (const pipe of pipes) {
+        c.setTransform(scale, 0, 0, scale, 0, 0);
         c.translate(pipe.position.x, pipe.position.y);
         c.rotate(pipe.angle);
         c.drawImage(texture, -texture.width / 2, -texture.height / 2);
@@ -408,9 +440,9 @@ describe('drawing', () => {
         differ += want !== got ? 1 : 0;
       }
       return { differ, area, areaShown };
-    }, angles);
+    }, [angles, scale]);
     const first = await compare();
-    assert.ok(first.area > angles.length * 1500, `pipes drawn in the reference: ${first.area} pixels`);
+    assert.ok(first.area > angles.length * 1500 * scale * scale, `pipes drawn in the reference: ${first.area} pixels`);
     assert.ok(Math.abs(first.areaShown - first.area) < first.area * 0.03, JSON.stringify(first));
     // Edges may be a pixel off (about 1 % of the area here); a wrong angle,
     // place or scale, or steps of a few degrees, are far more.
@@ -422,9 +454,12 @@ describe('drawing', () => {
       const probe = window.__probe;
       const [pipe] = probe.pipes();
       const canvas = probe.render.canvas;
-      const picture = () => Array.from(canvas.getContext('2d').getImageData(40, 70, 150, 40).data).join();
+      const r = window.devicePixelRatio;
+      const picture = () => Array.from(canvas.getContext('2d').getImageData(40 * r, 70 * r, 150 * r, 40 * r).data).join();
       const states = [];
-      for (const x of [110.45, 110.55, 110.42, 110.58]) {
+      // Either side of the edge between two device pixels.
+      const edge = (Math.round(110 * r) + 0.5) / r;
+      for (const x of [edge - 0.05 / r, edge + 0.05 / r, edge - 0.08 / r, edge + 0.08 / r]) {
         Matter.Body.setPosition(pipe, { x, y: 90 });
         Matter.Render.world(probe.render, performance.now());
         states.push(picture());
@@ -432,6 +467,117 @@ describe('drawing', () => {
       return new Set(states).size;
     });
     assert.equal(still, 1);
+    await context.close();
+  });
+});
+
+describe('display scaling', () => {
+  // The canvas's backing and CSS sizes, and the pipe at (200, 100) as drawn:
+  // its extent in device pixels along the row and the column through its centre.
+  const drawnPipe = (page) => page.evaluate(() => {
+    const probe = window.__probe;
+    const canvas = probe.render.canvas;
+    const ratio = window.devicePixelRatio;
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const isPipe = (x, y) => {
+      const i = (y * canvas.width + x) * 4;
+      return data[i + 3] > 0 && !(data[i] === 255 && data[i + 1] === 255 && data[i + 2] === 255);
+    };
+    const cx = Math.round(200 * ratio);
+    const cy = Math.round(100 * ratio);
+    let across = 0;
+    for (let x = 0; x < canvas.width; x++) across += isPipe(x, cy);
+    let down = 0;
+    for (let y = 0; y < canvas.height; y++) down += isPipe(cx, y);
+    const box = canvas.getBoundingClientRect();
+    return {
+      ratio,
+      backing: [canvas.width, canvas.height],
+      css: [box.width, box.height],
+      pipe: probe.pipes().map((p) => [p.position.x, p.position.y]),
+      across,
+      down,
+    };
+  });
+
+  for (const ratio of [1, 1.25, 1.5, 2]) {
+    test(`at a ratio of ${ratio} the canvas backs every device pixel, and the world stays in CSS pixels`, async () => {
+      const { page, context } = await env.open({ paused: true, deviceScaleFactor: ratio });
+      await page.evaluate(pageHelpers);
+      await page.mouse.click(200, 100);
+      await page.waitForFunction(() => window.__probe.render.textures['./metalpipe.png']?.complete);
+      await page.waitForFunction(() => {
+        const canvas = window.__probe.render.canvas;
+        const r = window.devicePixelRatio;
+        const [, , , a] = canvas.getContext('2d').getImageData(Math.round(200 * r), Math.round(100 * r), 1, 1).data;
+        return a > 0;
+      });
+      const shown = await drawnPipe(page);
+      assert.equal(shown.ratio, ratio);
+      assert.deepEqual(shown.backing, [Math.round(800 * ratio), Math.round(600 * ratio)]);
+      assert.deepEqual(shown.css, [800, 600]);
+      assert.deepEqual(shown.pipe, [[200, 100]]);
+      // 141 by 18 CSS pixels, drawn over that many device pixels (the sprite's
+      // lightest ends count as white).
+      assert.ok(shown.across > 110 * ratio && shown.across <= Math.ceil(141 * ratio) + 1, JSON.stringify(shown));
+      assert.ok(shown.down >= 13 * ratio && shown.down <= 16 * ratio, JSON.stringify(shown));
+      await context.close();
+    });
+  }
+
+  test('a change of ratio without a resize gives the canvas its new backing', async () => {
+    const { page, context } = await env.open({ paused: true });
+    await page.evaluate(pageHelpers);
+    await page.mouse.click(200, 100);
+    const cdp = await context.newCDPSession(page);
+    for (const ratio of [2, 1.5, 1]) {
+      await cdp.send('Emulation.setDeviceMetricsOverride', { width: 800, height: 600, deviceScaleFactor: ratio, mobile: false });
+      await page.waitForFunction((r) => window.__probe.render.canvas.width === Math.round(800 * r), ratio);
+      const shown = await drawnPipe(page);
+      assert.deepEqual(shown.backing, [Math.round(800 * ratio), Math.round(600 * ratio)]);
+      assert.deepEqual(shown.css, [800, 600]);
+      await page.waitForFunction(([r]) => {
+        const canvas = window.__probe.render.canvas;
+        const [, , , a] = canvas.getContext('2d').getImageData(Math.round(200 * r), Math.round(100 * r), 1, 1).data;
+        return a > 0;
+      }, [ratio]);
+    }
+    await context.close();
+  });
+});
+
+describe('selection and dragging', () => {
+  test('select-all, double and triple clicks and drags select and drag nothing; a right click still clears', async () => {
+    const { page, context } = await open();
+    await page.evaluate(() => {
+      window.__drags = 0;
+      window.__menus = [];
+      window.addEventListener('dragstart', () => { window.__drags += 1; });
+      window.addEventListener('contextmenu', (e) => window.__menus.push(e.defaultPrevented));
+    });
+    const selected = () => page.evaluate(() => {
+      const selection = window.getSelection();
+      return selection.type === 'Range' ? selection.getRangeAt(0).toString() || 'a range' : '';
+    });
+    const ways = [
+      ['Ctrl+A', () => page.keyboard.press('Control+A')],
+      ['a double click', () => page.mouse.dblclick(300, 200)],
+      ['a triple click', () => page.mouse.click(500, 200, { clickCount: 3 })],
+      ['a drag', async () => {
+        await page.mouse.move(200, 150);
+        await page.mouse.down();
+        await page.mouse.move(600, 450, { steps: 10 });
+        await page.mouse.up();
+      }],
+      ['Ctrl+A after the pipes', () => page.keyboard.press('Control+A')],
+    ];
+    for (const [way, act] of ways) {
+      await act();
+      assert.equal(await selected(), '', `${way} selected something`);
+    }
+    assert.equal(await page.evaluate(() => window.__drags), 0, 'a drag started');
+    await page.mouse.click(400, 300, { button: 'right' });
+    assert.deepEqual(await page.evaluate(() => [window.__menus, window.__probe.pipes().length]), [[true], 0]);
     await context.close();
   });
 });

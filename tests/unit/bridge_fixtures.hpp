@@ -95,9 +95,13 @@ public:
         opened_paths.push_back(path);
         return launch_result;
     }
-    frelt::Result<void> reveal_items(std::span<const std::filesystem::path> paths) override {
+    void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) override {
         revealed.emplace_back(paths.begin(), paths.end());
-        return launch_result;
+        if (hold_reveals) {
+            held_reveals.push_back(std::move(done));
+        } else {
+            done(launch_result);
+        }
     }
 
     std::string app_origin = "http://main.localhost";
@@ -107,6 +111,10 @@ public:
     std::vector<std::filesystem::path> opened_paths;
     std::vector<std::vector<std::filesystem::path>> revealed;
     frelt::Result<void> launch_result;
+    // Reveals answered only when the test calls what is held, as a desktop
+    // that takes its time.
+    bool hold_reveals = false;
+    std::vector<RevealDone> held_reveals;
 
 private:
     std::vector<std::unique_ptr<FakeWindow>> m_windows;

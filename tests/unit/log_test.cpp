@@ -34,24 +34,38 @@ TEST(Log, SwitchAndBuildTypeDecideTheThreshold) {
     }
 }
 
+// Diagnostics from the threshold up; notices and fatal errors whatever it is.
 TEST(Log, StandardErrorSinkWritesFromItsThresholdUp) {
+    const std::string always = "frelt: reloaded\nfatal: ended\n";
     struct Case {
         std::optional<LogLevel> threshold;
         bool enabled;
         std::string written;
     };
     for (const auto& c : std::vector<Case>{
-             {std::nullopt, false, ""},
-             {LogLevel::error, true, "frelt: error: gone\n"},
-             {LogLevel::debug, true, "frelt: debug: looked\nfrelt: error: gone\n"},
+             {std::nullopt, false, always},
+             {LogLevel::error, true, "frelt: error: gone\n" + always},
+             {LogLevel::debug, true, "frelt: debug: looked\nfrelt: error: gone\n" + always},
          }) {
         auto log = frelt::Logger::standard_error(c.threshold);
         EXPECT_EQ(log.enabled(), c.enabled);
         ::testing::internal::CaptureStderr();
         log.debug("looked");
         log.error("gone");
+        log.notice("reloaded");
+        log.fatal("ended");
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.written);
     }
+}
+
+TEST(Log, WithoutASinkNothingIsWritten) {
+    frelt::Logger log;
+    EXPECT_FALSE(log.enabled());
+    ::testing::internal::CaptureStderr();
+    log.error("gone");
+    log.notice("reloaded");
+    log.fatal("ended");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

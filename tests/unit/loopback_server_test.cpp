@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -65,6 +66,19 @@ public:
     void send_text(std::string_view text) const {
         (void)::send(m_fd.get(), text.data(), text.size(), MSG_NOSIGNAL);
     }
+    // One blocking send of the whole block; false once the peer is gone.
+    bool send_some(std::string_view block) const {
+        std::size_t sent = 0;
+        while (sent < block.size()) {
+            const auto got =
+                ::send(m_fd.get(), block.data() + sent, block.size() - sent, MSG_NOSIGNAL);
+            if (got <= 0) {
+                return false;
+            }
+            sent += static_cast<std::size_t>(got);
+        }
+        return true;
+    }
     // Everything the server sends until it closes, or what came before the deadline.
     std::string read_all(std::chrono::milliseconds within, bool* closed = nullptr) const {
         std::string received;
@@ -92,6 +106,29 @@ public:
 private:
     fd_test::Fd m_fd;
 };
+
+std::string status_line(int status) {
+    const char* phrase = status == 200   ? "OK"
+                         : status == 400 ? "Bad Request"
+                         : status == 405 ? "Method Not Allowed"
+                         : status == 413 ? "Content Too Large"
+                         : status == 417 ? "Expectation Failed"
+                         : status == 421 ? "Misdirected Request"
+                                         : "?";
+    return "HTTP/1.1 " + std::to_string(status) + " " + phrase;
+}
+
+// The most this process has held at once, from the kernel's own count.
+std::size_t peak_memory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stoul(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+}
 
 int status_of(std::string_view response) {
     if (!response.starts_with("HTTP/1.")) {
@@ -166,6 +203,19 @@ TEST_F(LoopbackServerTest, AnswersOnlyPlainRequestsForItsOwnOrigin) {
         {"TRACE", "TRACE / HTTP/1.1\r\n" + own + "\r\n", 405},
         {"OPTIONS", "OPTIONS / HTTP/1.1\r\n" + own + "\r\n", 405},
         {"CONNECT", "CONNECT " + host() + " HTTP/1.1\r\n" + own + "\r\n", 405},
+        {"POST with a body to a foreign Host",
+         "POST / HTTP/1.1\r\nHost: evil.example\r\nContent-Length: 2\r\n\r\nhi", 421},
+        {"GET with a body", "GET / HTTP/1.1\r\n" + own + "Content-Length: 2\r\n\r\nhi", 413},
+        {"HEAD with a chunked body",
+         "HEAD / HTTP/1.1\r\n" + own + "Transfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n0\r\n\r\n",
+         413},
+        {"GET with an empty body", "GET / HTTP/1.1\r\n" + own + "Content-Length: 0\r\n\r\n", 200},
+        {"GET waiting for a go-ahead", "GET / HTTP/1.1\r\n" + own + "Expect: 100-continue\r\n\r\n",
+         417},
+        {"foreign POST waiting for a go-ahead",
+         "POST / HTTP/1.1\r\nHost: evil.example\r\nExpect: 100-continue\r\n"
+         "Content-Length: 5\r\n\r\n",
+         421},
     };
     std::vector<std::string> answers;
     run_clients([&] {
@@ -182,7 +232,61 @@ TEST_F(LoopbackServerTest, AnswersOnlyPlainRequestsForItsOwnOrigin) {
         if (cases[i].status == 405) {
             EXPECT_NE(answer.find("Allow: GET, HEAD"), std::string::npos) << answer;
         }
+        EXPECT_EQ(answer.find("100 Continue"), std::string::npos) << answer;
+        const auto line_end = answer.find("\r\n");
+        EXPECT_EQ(answer.substr(0, line_end), status_line(cases[i].status));
     }
+}
+
+// A refused request's body is never read: the refusal comes on the headers
+// alone, the connection closes, and a body sent anyway is not taken in.
+TEST_F(LoopbackServerTest, RefusesOnTheHeadersWithoutReadingTheBody) {
+    start();
+    constexpr std::size_t k_body = 256u << 20;
+    const std::string own = "Host: " + host() + "\r\n";
+    const std::string length = "Content-Length: " + std::to_string(k_body) + "\r\n";
+    const std::string chunked = "Transfer-Encoding: chunked\r\n";
+    struct Case {
+        const char* name;
+        std::string head;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"foreign Host", "POST / HTTP/1.1\r\nHost: evil.example\r\n" + length + "\r\n", 421},
+        {"foreign Host, chunked", "POST / HTTP/1.1\r\nHost: evil.example\r\n" + chunked + "\r\n",
+         421},
+        {"POST", "POST / HTTP/1.1\r\n" + own + length + "\r\n", 405},
+        {"GET with a body", "GET / HTTP/1.1\r\n" + own + length + "\r\n", 413},
+        {"GET, chunked", "GET / HTTP/1.1\r\n" + own + chunked + "\r\n", 413},
+    };
+    const std::size_t peak_before = peak_memory();
+    std::vector<std::string> answers;
+    std::vector<bool> closed_before_body;
+    std::vector<std::size_t> body_taken;
+    run_clients([&] {
+        const std::string block(1u << 20, 'x');
+        for (const auto& c : cases) {
+            Client client(port());
+            client.send_text(c.head);
+            bool closed = false;
+            answers.push_back(client.read_all(2000ms, &closed));
+            closed_before_body.push_back(closed);
+            // Sent anyway: nothing reads it, so the peer's reset ends it.
+            std::size_t sent = 0;
+            while (sent < k_body && client.send_some(block)) {
+                sent += block.size();
+            }
+            body_taken.push_back(sent);
+        }
+    });
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(answers[i].substr(0, answers[i].find("\r\n")), status_line(cases[i].status));
+        EXPECT_TRUE(closed_before_body[i]);
+        EXPECT_LT(body_taken[i], k_body);
+    }
+    // Five bodies of 256 MiB read would have held far more than this.
+    EXPECT_LT(peak_memory() - peak_before, std::size_t{16} << 20);
 }
 
 TEST_F(LoopbackServerTest, ClosesAConnectionThatStaysIdleOrHalfSent) {

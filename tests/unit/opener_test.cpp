@@ -126,4 +126,29 @@ TEST(Opener, RevealTakesAListAndOpenPathIsRefused) {
     EXPECT_TRUE(app.runtime.opened_paths.empty());
 }
 
+// The file manager answers in its own time: the call stays open meanwhile and
+// gets the desktop's answer, once, when it comes.
+TEST(Opener, RevealAnswersWhenTheDesktopHas) {
+    TestApp app;
+    app.runtime.hold_reveals = true;
+    auto answers = std::make_shared<std::vector<frelt::InvokeAnswer>>();
+    auto reveal = [&](const std::string& path) {
+        app.app.invoke(
+            Json{{"cmd", "plugin:opener|reveal_item_in_dir"}, {"args", {{"paths", {path}}}}}.dump(),
+            bridge_test::main_page(),
+            [answers](frelt::InvokeAnswer answer) { answers->push_back(std::move(answer)); });
+    };
+    reveal("/tmp/a");
+    reveal("/tmp/b");
+    EXPECT_TRUE(answers->empty());
+    ASSERT_EQ(app.runtime.held_reveals.size(), 2U);
+    app.runtime.held_reveals[1](frelt::Error{"cannot show `/tmp/b` in its folder"});
+    app.runtime.held_reveals[0](frelt::Result<void>());
+    ASSERT_EQ(answers->size(), 2U);
+    EXPECT_EQ(answers->at(0).kind, frelt::InvokeAnswer::Kind::error);
+    EXPECT_EQ(answers->at(0).payload, "opener: cannot show `/tmp/b` in its folder");
+    EXPECT_EQ(answers->at(1).kind, frelt::InvokeAnswer::Kind::reply);
+    EXPECT_EQ(answers->at(1).payload, "null");
+}
+
 }  // namespace

@@ -1,10 +1,17 @@
 // The shell's core plug-ins answering through the bridge, and the event bus.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "bridge_fixtures.hpp"
+#include "fd_handle.hpp"
 #include "frelt/core/base64.hpp"
 #include "frelt/core/package_kind.hpp"
 #include "png_fixtures.hpp"
@@ -247,6 +254,76 @@ TEST(ImagePlugin, RejectsWhatIsNotAnImage) {
     TestApp app;
     auto answer = app.call("plugin:image|from_bytes", Json{{"bytes", truncated}}).error();
     EXPECT_TRUE(answer.starts_with("not a readable PNG image")) << answer;
+}
+
+// A scratch folder of the test's own, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder()
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("frelt-image-" + std::to_string(getpid()) + "-" +
+                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()))) {
+        std::filesystem::create_directories(m_path);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(m_path); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// from_path judges the file it opened, not the one a path named a moment
+// before: nothing that only looks like a file is waited on, even when another
+// process swaps a link between a PNG file and a FIFO while the page calls.
+TEST(ImagePlugin, FromPathReadsOnlyTheRegularFileItOpened) {
+    ScratchFolder scratch;
+    const auto png = scratch / "good.png";
+    const auto fifo = scratch / "fifo";
+    std::filesystem::copy_file(VORLE_ICON_32, png);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, scratch / "to-fifo");
+    std::filesystem::create_directory(scratch / "folder");
+    TestApp app;
+    for (const auto& name : {"fifo", "to-fifo", "folder"}) {
+        EXPECT_EQ(app.call("plugin:image|from_path", Json{{"path", scratch / name}}).error(),
+                  "`" + scratch / name + "` is not a readable file");
+    }
+
+    const auto swapped = scratch / "swapped";
+    std::filesystem::create_symlink(png, swapped);
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        const auto next = scratch / "next";
+        for (unsigned i = 0; !done; ++i) {
+            ::symlink(i % 2 == 0 ? fifo.c_str() : png.c_str(), next.c_str());
+            ::rename(next.c_str(), swapped.c_str());
+            // Lets go of a reader that waits for a writer, so that a fault
+            // shows as a wrong answer instead of a test that never ends.
+            fd_test::Fd writer = fd_test::Fd::adopt(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+    });
+    // Until both have been seen often, so the race was run, however the
+    // machine schedules the swapper.
+    std::size_t decoded = 0;
+    std::size_t refused = 0;
+    for (int i = 0; (decoded < 100 || refused < 100) && i < 200'000; ++i) {
+        auto answer = app.call("plugin:image|from_path", Json{{"path", swapped}});
+        if (answer.replied()) {
+            ++decoded;
+            app.call("plugin:resources|close", Json{{"rid", answer.reply()}});
+        } else if (answer.error() == "`" + swapped + "` is not a readable file") {
+            ++refused;
+        } else {
+            ADD_FAILURE() << "call " << i << ": " << answer.error();
+            break;
+        }
+    }
+    done = true;
+    swapper.join();
+    EXPECT_GE(decoded, 100U);
+    EXPECT_GE(refused, 100U);
 }
 
 class Sized final : public frelt::Resource {

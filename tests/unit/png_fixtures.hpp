@@ -71,4 +71,40 @@ inline std::vector<std::uint8_t> with_oversized_chunk(std::vector<std::uint8_t> 
     return file;
 }
 
+// The bytes of one chunk.
+inline std::vector<std::uint8_t> chunk(const char* type, const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> out;
+    put_chunk(out, type, data);
+    return out;
+}
+
+// zTXt or iTXt data whose compressed text is `size` zero bytes: a few
+// kilobytes in the file for every eight megabytes inflated.
+inline std::vector<std::uint8_t> compressed_zeros_text(const char* type, std::size_t size) {
+    std::vector<std::uint8_t> zeros(size);
+    std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(size)));
+    auto packed_size = static_cast<uLongf>(packed.size());
+    compress2(packed.data(), &packed_size, zeros.data(), static_cast<uLong>(size), 9);
+    packed.resize(packed_size);
+    std::vector<std::uint8_t> data{'k', 0};
+    if (std::strcmp(type, "iTXt") == 0) {
+        data.insert(data.end(), {1, 0, 0, 0});  // compressed, no language, no translation
+    } else {
+        data.push_back(0);  // the compression method
+    }
+    data.insert(data.end(), packed.begin(), packed.end());
+    return chunk(type, data);
+}
+
+// `file` with `before` right after its header and `after` right before IEND.
+inline std::vector<std::uint8_t> with_chunks(std::vector<std::uint8_t> file,
+                                             const std::vector<std::uint8_t>& before,
+                                             const std::vector<std::uint8_t>& after = {}) {
+    constexpr std::size_t after_header = 8 + 25;
+    constexpr std::size_t iend = 12;
+    file.insert(file.end() - iend, after.begin(), after.end());
+    file.insert(file.begin() + after_header, before.begin(), before.end());
+    return file;
+}
+
 }  // namespace png_test

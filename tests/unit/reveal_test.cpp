@@ -1,8 +1,11 @@
 // Revealing files without a file manager opens a folder, never the item: a
 // file passed where a folder was expected, a script, a link to a file. What
-// would be launched is recorded by a fake launcher instead.
+// would be launched is recorded by a fake launcher instead. Asking the file
+// manager never holds up the main loop: a stand-in on a private bus that
+// answers late, refuses or never answers shows it.
 #include "frelt/gtk/reveal.hpp"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "frelt/gtk/glib_handles.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
+using frelt::gtk::GObjectPtr;
 
 struct RecordingLauncher {
     bool has_file_manager = false;
@@ -22,11 +28,12 @@ struct RecordingLauncher {
 
     frelt::gtk::DesktopLauncher launcher() {
         return {.show_items =
-                    [this](const std::vector<std::string>& uris) {
+                    [this](const std::vector<std::string>& uris,
+                           const std::function<void(bool)>& answered) {
                         if (has_file_manager) {
                             shown.push_back(uris);
                         }
-                        return has_file_manager;
+                        answered(has_file_manager);
                     },
                 .open_default = [this](const std::string& uri) -> frelt::Result<void> {
                     opened.push_back(uri);
@@ -34,6 +41,15 @@ struct RecordingLauncher {
                 }};
     }
 };
+
+// What reveal_in_folders answered, when the launcher answers at once.
+std::optional<frelt::Result<void>> reveal_now(const std::vector<fs::path>& items,
+                                              const frelt::gtk::DesktopLauncher& launcher) {
+    std::optional<frelt::Result<void>> out;
+    frelt::gtk::reveal_in_folders(items, launcher,
+                                  [&out](frelt::Result<void> answer) { out = std::move(answer); });
+    return out;
+}
 
 class RevealTest : public ::testing::Test {
 protected:
@@ -80,7 +96,9 @@ TEST_F(RevealTest, WithoutAFileManagerOpensOnlyTheContainingFolder) {
         SCOPED_TRACE(c.item);
         RecordingLauncher recorder;
         const std::vector<fs::path> items{path(c.item)};
-        auto revealed = frelt::gtk::reveal_in_folders(items, recorder.launcher());
+        auto answered = reveal_now(items, recorder.launcher());
+        ASSERT_TRUE(answered);
+        auto& revealed = *answered;
         if (c.opens) {
             EXPECT_TRUE(revealed) << revealed.error().message;
             EXPECT_EQ(recorder.opened, std::vector<std::string>{uri(*c.opens)});
@@ -97,10 +115,173 @@ TEST_F(RevealTest, AFileManagerShowsEveryItemAndNothingIsOpened) {
     RecordingLauncher recorder;
     recorder.has_file_manager = true;
     const std::vector<fs::path> items{path("dir/evil.html"), path("dir/sub")};
-    EXPECT_TRUE(frelt::gtk::reveal_in_folders(items, recorder.launcher()));
+    auto answered = reveal_now(items, recorder.launcher());
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(*answered);
     EXPECT_EQ(recorder.shown,
               (std::vector<std::vector<std::string>>{{uri("dir/evil.html"), uri("dir/sub")}}));
     EXPECT_TRUE(recorder.opened.empty());
+}
+
+// A file manager on a bus of the test's own, answering ShowItems as told.
+class StandInFileManager {
+public:
+    enum class Answer { shows, refuses, never };
+
+    StandInFileManager(const std::string& address, Answer answer, const bool* revealed)
+        : m_answer(answer), m_revealed(revealed) {
+        m_bus = GObjectPtr<GDBusConnection>::adopt(g_dbus_connection_new_for_address_sync(
+            address.c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr));
+        m_node = NodeInfo::adopt(g_dbus_node_info_new_for_xml(k_interface, nullptr));
+        static const GDBusInterfaceVTable vtable{on_call, nullptr, nullptr, {}};
+        m_object = g_dbus_connection_register_object(m_bus.get(), "/org/freedesktop/FileManager1",
+                                                     m_node->interfaces[0], &vtable, this, nullptr,
+                                                     nullptr);
+        frelt::gtk::GVariantRef::adopt(g_dbus_connection_call_sync(
+            m_bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "RequestName", g_variant_new("(su)", "org.freedesktop.FileManager1", 4U),
+            G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
+    }
+    ~StandInFileManager() {
+        for (auto* call : m_unanswered) {
+            g_dbus_method_invocation_return_dbus_error(call, "org.example.Gone", "test over");
+        }
+        g_dbus_connection_unregister_object(m_bus.get(), m_object);
+        g_dbus_connection_close_sync(m_bus.get(), nullptr, nullptr);
+    }
+    StandInFileManager(const StandInFileManager&) = delete;
+    StandInFileManager& operator=(const StandInFileManager&) = delete;
+
+    std::vector<std::vector<std::string>> asked;
+    // Calls that arrived while the reveal had not answered yet.
+    int asked_while_waiting = 0;
+
+private:
+    using NodeInfo = frelt::Handle<
+        frelt::RefTraits<GDBusNodeInfo, g_dbus_node_info_ref, g_dbus_node_info_unref>>;
+    static constexpr const char* k_interface =
+        "<node><interface name='org.freedesktop.FileManager1'>"
+        "<method name='ShowItems'><arg type='as' direction='in'/>"
+        "<arg type='s' direction='in'/></method></interface></node>";
+
+    static void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                        GVariant* parameters, GDBusMethodInvocation* call, gpointer data) {
+        auto* self = static_cast<StandInFileManager*>(data);
+        GVariantIter* uris = nullptr;
+        const gchar* startup = nullptr;
+        g_variant_get(parameters, "(as&s)", &uris, &startup);
+        std::vector<std::string> list;
+        const gchar* uri = nullptr;
+        while (g_variant_iter_next(uris, "&s", &uri)) {
+            list.emplace_back(uri);
+        }
+        g_variant_iter_free(uris);
+        self->asked.push_back(std::move(list));
+        self->asked_while_waiting += *self->m_revealed ? 0 : 1;
+        switch (self->m_answer) {
+            case Answer::shows:
+                g_dbus_method_invocation_return_value(call, nullptr);
+                break;
+            case Answer::refuses:
+                g_dbus_method_invocation_return_dbus_error(call, "org.example.No", "no");
+                break;
+            case Answer::never:
+                self->m_unanswered.push_back(call);
+                break;
+        }
+    }
+
+    Answer m_answer;
+    const bool* m_revealed;
+    GObjectPtr<GDBusConnection> m_bus;
+    NodeInfo m_node;
+    guint m_object = 0;
+    std::vector<GDBusMethodInvocation*> m_unanswered;
+};
+
+TEST_F(RevealTest, TheMainLoopRunsWhileTheFileManagerTakesItsTime) {
+    auto test_bus = GObjectPtr<GTestDBus>::adopt(g_test_dbus_new(G_TEST_DBUS_NONE));
+    g_test_dbus_up(test_bus.get());
+    const std::string address = g_test_dbus_get_bus_address(test_bus.get());
+
+    enum class FileManager { shows, refuses, never_answers, absent, no_bus };
+    struct Case {
+        const char* name;
+        FileManager file_manager;
+        bool folder_opened;
+    };
+    const std::vector<Case> cases{
+        {"answers", FileManager::shows, false},
+        {"refuses", FileManager::refuses, true},
+        {"never answers", FileManager::never_answers, true},
+        {"none on the bus", FileManager::absent, true},
+        {"no bus at all", FileManager::no_bus, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool revealed = false;
+        std::optional<StandInFileManager> stand_in;
+        if (c.file_manager == FileManager::shows || c.file_manager == FileManager::refuses ||
+            c.file_manager == FileManager::never_answers) {
+            auto answer = c.file_manager == FileManager::shows ? StandInFileManager::Answer::shows
+                          : c.file_manager == FileManager::refuses
+                              ? StandInFileManager::Answer::refuses
+                              : StandInFileManager::Answer::never;
+            stand_in.emplace(address, answer, &revealed);
+        }
+        RecordingLauncher recorder;
+        auto launcher = frelt::gtk::system_launcher(
+            {.address = c.file_manager == FileManager::no_bus
+                            ? "unix:path=" + (m_root / "no-bus").string()
+                            : address,
+             .timeout = std::chrono::milliseconds(300)});
+        launcher.open_default = recorder.launcher().open_default;
+
+        // Frames the window would draw while the reveal waits.
+        int frames_while_waiting = 0;
+        auto frame = [](gpointer data) -> gboolean {
+            ++*static_cast<int*>(data);
+            return G_SOURCE_CONTINUE;
+        };
+        auto frames = frelt::gtk::GSourceId::adopt(g_timeout_add(20, frame, &frames_while_waiting));
+        // Only against a hang: a reveal that never answers ends the wait here.
+        bool gave_up = false;
+        auto give_up = frelt::gtk::GSourceId::adopt(g_timeout_add_seconds(
+            30,
+            [](gpointer data) -> gboolean {
+                *static_cast<bool*>(data) = true;
+                return G_SOURCE_CONTINUE;
+            },
+            &gave_up));
+
+        std::optional<frelt::Result<void>> answer;
+        const std::vector<fs::path> items{path("dir/evil.html")};
+        frelt::gtk::reveal_in_folders(items, launcher, [&](frelt::Result<void> outcome) {
+            revealed = true;
+            answer = std::move(outcome);
+        });
+        EXPECT_FALSE(revealed) << "answered before the file manager was asked";
+        while (!revealed && !gave_up) {
+            g_main_context_iteration(nullptr, TRUE);
+        }
+        frames.reset();
+        ASSERT_TRUE(answer);
+        EXPECT_TRUE(*answer) << answer->error().message;
+        if (stand_in) {
+            EXPECT_EQ(stand_in->asked,
+                      std::vector<std::vector<std::string>>{{uri("dir/evil.html")}});
+            EXPECT_EQ(stand_in->asked_while_waiting, 1);
+        }
+        if (c.file_manager == FileManager::never_answers) {
+            EXPECT_GT(frames_while_waiting, 0);
+        }
+        EXPECT_EQ(recorder.opened, c.folder_opened ? std::vector<std::string>{uri("dir")}
+                                                   : std::vector<std::string>{});
+    }
+    g_test_dbus_down(test_bus.get());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "../control_chars.hpp"
+
 namespace frelt {
 namespace {
 
@@ -187,6 +189,35 @@ Result<std::vector<std::string>> CommandArgs::strings(std::string_view key) cons
         out.push_back(item.get<std::string>());
     }
     return out;
+}
+
+Result<void> CommandArgs::check_path(std::string_view key, std::string_view path) const {
+    if (auto control = first_control_char(path)) {
+        return error(key, "the path holds " + control->described() + " and is not used");
+    }
+    return {};
+}
+
+Result<std::string_view> CommandArgs::path(std::string_view key) const {
+    FRELT_TRY(auto text, string(key));
+    FRELT_TRY_VOID(check_path(key, text));
+    return text;
+}
+
+Result<std::optional<std::string_view>> CommandArgs::optional_path(std::string_view key) const {
+    FRELT_TRY(auto text, optional_string(key));
+    if (text) {
+        FRELT_TRY_VOID(check_path(key, *text));
+    }
+    return text;
+}
+
+Result<std::vector<std::string>> CommandArgs::paths(std::string_view key) const {
+    FRELT_TRY(auto list, strings(key));
+    for (const auto& item : list) {
+        FRELT_TRY_VOID(check_path(key, item));
+    }
+    return list;
 }
 
 Result<const Json*> CommandArgs::value(std::string_view key) const {

@@ -34,11 +34,19 @@ public:
     Result<std::optional<std::string_view>> optional_string(std::string_view key) const;
     Result<std::optional<std::uint32_t>> optional_u32(std::string_view key) const;
 
+    // Strings that name files. A control character is refused here, for every
+    // command: the system reads a path as a C string, so "a.txt\0.png" would
+    // reach it as "a.txt", and a line break would split what is logged or shown.
+    Result<std::string_view> path(std::string_view key) const;
+    Result<std::optional<std::string_view>> optional_path(std::string_view key) const;
+    Result<std::vector<std::string>> paths(std::string_view key) const;
+
 private:
     // The member, or nothing when it is absent (and `optional`) or null.
     Result<const Json*> find(std::string_view key, bool optional) const;
     Error error(std::string_view key, std::string_view problem) const;
     Error type_error(std::string_view key, const Json& value, std::string_view expected) const;
+    Result<void> check_path(std::string_view key, std::string_view path) const;
     template <class T>
     Result<T> integer(std::string_view key, const Json& value, std::string_view expected) const;
 

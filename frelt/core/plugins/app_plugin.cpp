@@ -7,10 +7,13 @@
 
 #include "../package_kind.hpp"
 #include "command_table.hpp"
-#include "core_plugin_parts.hpp"
+#include "plugin_factories.hpp"
 
 namespace frelt {
 namespace {
+
+// The name its commands are called by: "plugin:app|<command>".
+constexpr std::string_view k_plugin = "app";
 
 constexpr std::string_view k_shell_version = "0.1.0";
 
@@ -25,16 +28,16 @@ constexpr std::array<PluginCommand, 5> k_commands{{
          return reply(kind ? Json(package_kind_name(*kind)) : Json(nullptr));
      }},
 }};
-static_assert(serves_only_listed("app", k_commands));
+static_assert(serves_only_listed(k_plugin, k_commands));
 
 // Answered by the plug-in itself: they keep its listener list.
 constexpr std::string_view k_register_listener = "register_listener";
 constexpr std::string_view k_remove_listener = "remove_listener";
-static_assert(serves_only_listed("app", std::array{k_register_listener, k_remove_listener}));
+static_assert(serves_only_listed(k_plugin, std::array{k_register_listener, k_remove_listener}));
 
 class AppPlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "app"; }
+    std::string_view name() const override { return k_plugin; }
 
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
         if (command == k_register_listener || command == k_remove_listener) {

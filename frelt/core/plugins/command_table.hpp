@@ -22,10 +22,15 @@ struct CommandContext {
 };
 
 using CommandFunction = Result<Json> (*)(CommandContext&);
+// A command whose work finishes later (a desktop service that answers in its
+// own time): it takes the call's responder, which answers exactly once.
+using LaterCommandFunction = void (*)(CommandContext&, InvokeResponder);
 
+// One of the two functions is set.
 struct PluginCommand {
     std::string_view name;
-    CommandFunction run;
+    CommandFunction run = nullptr;
+    LaterCommandFunction run_later = nullptr;
 };
 
 // Runs the command of that name and answers the call with its outcome; false

@@ -1,6 +1,6 @@
 #include "core_plugins.hpp"
 
-#include "core_plugin_parts.hpp"
+#include "plugin_factories.hpp"
 
 namespace frelt {
 

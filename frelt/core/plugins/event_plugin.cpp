@@ -8,10 +8,13 @@
 #include <array>
 
 #include "command_table.hpp"
-#include "core_plugin_parts.hpp"
+#include "plugin_factories.hpp"
 
 namespace frelt {
 namespace {
+
+// The name its commands are called by: "plugin:event|<command>".
+constexpr std::string_view k_plugin = "event";
 
 Result<std::string_view> event_name(CommandContext& c) {
     FRELT_TRY(auto event, c.args.string("event"));
@@ -62,11 +65,11 @@ constexpr std::array<PluginCommand, 4> k_commands{{
          return emit(c, target);
      }},
 }};
-static_assert(serves_only_listed("event", k_commands));
+static_assert(serves_only_listed(k_plugin, k_commands));
 
 class EventPlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "event"; }
+    std::string_view name() const override { return k_plugin; }
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
         return run_command(k_commands, command, call, env);
     }

@@ -7,16 +7,19 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <variant>
 
+#include "../platform/file.hpp"
 #include "command_table.hpp"
-#include "core_plugin_parts.hpp"
 #include "image_limits.hpp"
+#include "plugin_factories.hpp"
 #include "png_decode.hpp"
 
 namespace frelt {
 namespace {
+
+// The name its commands are called by: "plugin:image|<command>".
+constexpr std::string_view k_plugin = "image";
 
 class ImageResource final : public Resource {
 public:
@@ -29,7 +32,7 @@ private:
 };
 
 // Files larger than this are not read at all.
-constexpr std::uintmax_t k_max_file_bytes = 64ULL * 1024 * 1024;
+constexpr std::uint64_t k_max_file_bytes = 64ULL * 1024 * 1024;
 
 Result<std::vector<std::uint8_t>> byte_list(CommandContext& c, std::string_view key) {
     FRELT_TRY(auto value, c.args.value(key));
@@ -72,25 +75,21 @@ Result<Json> add_png(CommandContext& c, std::span<const std::uint8_t> file) {
     return add(c, decode_png(file, budget(c)));
 }
 
-// Reads at most the file's own size, so nothing that only looks like a file
-// (a device, a pipe, a kernel table) is drained or waited on.
+// The file a path names, if it is a regular one of at most k_max_file_bytes.
 Result<std::vector<std::uint8_t>> read_image_file(const std::filesystem::path& path) {
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::is_regular_file(status)) {
-        return Error{"`" + path.string() + "` is not a readable file"};
+    auto read = platform::read_regular_file(path, k_max_file_bytes);
+    if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&read)) {
+        return std::move(*bytes);
     }
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > k_max_file_bytes) {
-        return Error{"`" + path.string() + "` is too large for an image"};
+    switch (std::get<platform::FileRefusal>(read)) {
+        case platform::FileRefusal::not_a_regular_file:
+            return Error{"`" + path.string() + "` is not a readable file"};
+        case platform::FileRefusal::too_large:
+            return Error{"`" + path.string() + "` is too large for an image"};
+        case platform::FileRefusal::read_failed:
+            break;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()),
-                        static_cast<std::streamsize>(bytes.size()))) {
-        return Error{"`" + path.string() + "` could not be read"};
-    }
-    return bytes;
+    return Error{"`" + path.string() + "` could not be read"};
 }
 
 Result<const RgbaImage*> image_arg(CommandContext& c) {
@@ -127,7 +126,7 @@ constexpr std::array<PluginCommand, 5> k_commands{{
      }},
     {"from_path",
      [](CommandContext& c) -> Result<Json> {
-         FRELT_TRY(auto path, c.args.string("path"));
+         FRELT_TRY(auto path, c.args.path("path"));
          FRELT_TRY(auto bytes, read_image_file(std::filesystem::path(std::string(path))));
          return add_png(c, bytes);
      }},
@@ -143,11 +142,11 @@ constexpr std::array<PluginCommand, 5> k_commands{{
          return reply({{"width", image->width}, {"height", image->height}});
      }},
 }};
-static_assert(serves_only_listed("image", k_commands));
+static_assert(serves_only_listed(k_plugin, k_commands));
 
 class ImagePlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "image"; }
+    std::string_view name() const override { return k_plugin; }
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
         return run_command(k_commands, command, call, env);
     }

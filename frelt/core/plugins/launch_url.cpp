@@ -2,31 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 
+#include "../control_chars.hpp"
 #include "../url/url_origin.hpp"
 
 namespace frelt {
 namespace {
-
-// The byte offset of the first control character, or npos. C1 controls are
-// U+0080 to U+009F, encoded in UTF-8 as 0xC2 0x80 to 0xC2 0x9F.
-std::size_t first_control(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x20 || byte == 0x7f) {
-            return i;
-        }
-        if (byte == 0xc2 && i + 1 < text.size()) {
-            auto next = static_cast<unsigned char>(text[i + 1]);
-            if (next >= 0x80 && next <= 0x9f) {
-                return i;
-            }
-        }
-    }
-    return std::string_view::npos;
-}
 
 // Schemes whose addresses always name a host ("http:///x" names none).
 // `scheme` is in lower case.
@@ -60,11 +42,8 @@ Error not_absolute(std::string_view url) {
 }  // namespace
 
 Result<void> check_launch_url(std::string_view url) {
-    if (auto at = first_control(url); at != std::string_view::npos) {
-        std::array<char, 8> code{};
-        std::snprintf(code.data(), code.size(), "0x%02X", static_cast<unsigned char>(url[at]));
-        return Error{"the address holds a control character (" + std::string(code.data()) +
-                     " at byte " + std::to_string(at) + ") and is not opened"};
+    if (auto control = first_control_char(url)) {
+        return Error{"the address holds " + control->described() + " and is not opened"};
     }
     auto scheme = url_scheme(url);
     if (!scheme || scheme->size() + 1 == url.size()) {

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "../acl/authority.hpp"
 #include "../acl/glob.hpp"
@@ -18,6 +20,9 @@
 
 namespace frelt {
 namespace {
+
+// The name its commands are called by: "plugin:opener|<command>".
+constexpr std::string_view k_plugin = "opener";
 
 // A scope entry {"url": PATTERN} matches an address as a glob over all of it.
 bool any_url_matches(const std::vector<Json>& entries, std::string_view url) {
@@ -46,7 +51,7 @@ bool url_in_scope(const CommandContext& c, std::string_view url) {
             deny.push_back(std::move(value));
         }
     };
-    if (auto global = authority.global_scope("opener")) {
+    if (auto global = authority.global_scope(k_plugin)) {
         collect(*global);
     }
     for (const auto* entry : c.call.admitted_by) {
@@ -77,6 +82,26 @@ Result<Json> launched(const Result<void>& outcome) {
     return reply(nullptr);
 }
 
+// Absolute paths, at least one: relative ones would be resolved against what
+// the page cannot know, the host's working folder.
+Result<std::vector<std::filesystem::path>> reveal_paths(CommandContext& c) {
+    FRELT_TRY(auto paths, c.args.paths("paths"));
+    if (paths.empty()) {
+        return Error{"opener: no path to reveal"};
+    }
+    std::vector<std::filesystem::path> items;
+    for (const auto& path : paths) {
+        if (path.empty()) {
+            return Error{"opener: an empty path cannot be revealed"};
+        }
+        if (!std::filesystem::path(path).is_absolute()) {
+            return Error{"opener: `" + path + "` is not an absolute path and cannot be revealed"};
+        }
+        items.emplace_back(path);
+    }
+    return items;
+}
+
 constexpr std::array<PluginCommand, 3> k_commands{{
     {"open_url",
      [](CommandContext& c) -> Result<Json> {
@@ -93,7 +118,7 @@ constexpr std::array<PluginCommand, 3> k_commands{{
      }},
     {"open_path",
      [](CommandContext& c) -> Result<Json> {
-         FRELT_TRY(auto path, c.args.string("path"));
+         FRELT_TRY(auto path, c.args.path("path"));
          FRELT_TRY_VOID(no_program(c));
          if (path.empty()) {
              return failure("opener: the path is empty");
@@ -101,33 +126,33 @@ constexpr std::array<PluginCommand, 3> k_commands{{
          return launched(
              c.env.runtime().open_path(std::filesystem::path(std::string(path)), std::nullopt));
      }},
-    {"reveal_item_in_dir",
-     [](CommandContext& c) -> Result<Json> {
-         FRELT_TRY(auto paths, c.args.strings("paths"));
-         if (paths.empty()) {
-             return failure("opener: no path to reveal");
-         }
-         std::vector<std::filesystem::path> items;
-         for (const auto& path : paths) {
-             if (path.empty()) {
-                 return failure("opener: an empty path cannot be revealed");
+    {.name = "reveal_item_in_dir",
+     .run_later =
+         [](CommandContext& c, InvokeResponder responder) {
+             auto items = reveal_paths(c);
+             if (!items) {
+                 responder.reject(items.error().message);
+                 return;
              }
-             // Relative to what the page cannot know: the host's working folder.
-             if (!std::filesystem::path(path).is_absolute()) {
-                 return failure("opener: `" + path +
-                                "` is not an absolute path and cannot be revealed");
-             }
-             items.emplace_back(path);
-         }
-         return launched(c.env.runtime().reveal_items(items));
-     }},
+             // The runtime answers when the desktop has; std::function needs a
+             // copyable owner of the one responder.
+             auto shared = std::make_shared<InvokeResponder>(std::move(responder));
+             c.env.runtime().reveal_items(*items, [shared](Result<void> outcome) {
+                 auto answer = launched(outcome);
+                 if (answer) {
+                     shared->resolve(*answer);
+                 } else {
+                     shared->reject(answer.error().message);
+                 }
+             });
+         }},
 }};
-static_assert(serves_only_listed("opener", k_commands));
+static_assert(serves_only_listed(k_plugin, k_commands));
 
 class OpenerPlugin final : public Plugin {
 public:
     explicit OpenerPlugin(OpenerOptions options) : m_options(options) {}
-    std::string_view name() const override { return "opener"; }
+    std::string_view name() const override { return k_plugin; }
 
     std::vector<std::string> init_scripts() const override {
         if (!m_options.open_js_links) {

@@ -11,10 +11,13 @@
 
 #include "../app_directories.hpp"
 #include "command_table.hpp"
-#include "core_plugin_parts.hpp"
+#include "plugin_factories.hpp"
 
 namespace frelt {
 namespace {
+
+// The name its commands are called by: "plugin:path|<command>".
+constexpr std::string_view k_plugin = "path";
 
 namespace fs = std::filesystem;
 
@@ -74,7 +77,7 @@ fs::path joined(const std::vector<std::string>& parts) {
 }
 
 Result<Json> with_path(CommandContext& c, Json (*f)(std::string_view)) {
-    FRELT_TRY(auto path, c.args.string("path"));
+    FRELT_TRY(auto path, c.args.path("path"));
     return reply(f(path));
 }
 
@@ -87,7 +90,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
          if (known == k_directories.end()) {
              return failure("unknown directory `" + std::string(name) + "`");
          }
-         FRELT_TRY(auto path, c.args.optional_string("path"));
+         FRELT_TRY(auto path, c.args.optional_path("path"));
          auto base = resolve_base_directory(c.env.runtime(), c.env.context().config.identifier,
                                             known->second);
          if (!base) {
@@ -100,7 +103,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
      }},
     {"resolve",
      [](CommandContext& c) -> Result<Json> {
-         FRELT_TRY(auto paths, c.args.strings("paths"));
+         FRELT_TRY(auto paths, c.args.paths("paths"));
          std::error_code ec;
          auto cwd = fs::current_path(ec);
          if (ec) {
@@ -123,7 +126,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
      }},
     {"join",
      [](CommandContext& c) -> Result<Json> {
-         FRELT_TRY(auto paths, c.args.strings("paths"));
+         FRELT_TRY(auto paths, c.args.paths("paths"));
          return reply(text(joined(paths)));
      }},
     {"dirname",
@@ -140,7 +143,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
      }},
     {"basename",
      [](CommandContext& c) -> Result<Json> {
-         FRELT_TRY(auto path, c.args.string("path"));
+         FRELT_TRY(auto path, c.args.path("path"));
          FRELT_TRY(auto ext, c.args.optional_string("ext"));
          auto name = trimmed(path).filename().string();
          if (ext && !ext->empty() && name.size() > ext->size() && name.ends_with(*ext)) {
@@ -154,11 +157,11 @@ constexpr std::array<PluginCommand, 8> k_commands{{
              c, [](std::string_view p) { return Json(fs::path(std::string(p)).is_absolute()); });
      }},
 }};
-static_assert(serves_only_listed("path", k_commands));
+static_assert(serves_only_listed(k_plugin, k_commands));
 
 class PathPlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "path"; }
+    std::string_view name() const override { return k_plugin; }
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
         return run_command(k_commands, command, call, env);
     }

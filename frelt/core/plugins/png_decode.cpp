@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace frelt {
 namespace {
@@ -27,29 +28,72 @@ private:
 
 constexpr std::size_t k_signature_size = 8;
 
-// True when no chunk claims more bytes than the file holds after it. libpng
-// takes the buffer for an ancillary chunk at the size the chunk claims before
-// it reads a byte (its own size limit only warns through this interface), so
-// a file of some dozens of bytes could have it ask for two gigabytes.
-bool chunks_fit(std::span<const std::uint8_t> file) {
-    std::size_t at = k_signature_size;
-    while (file.size() - at >= 8) {
-        std::uint64_t length = (std::uint64_t{file[at]} << 24) |
-                               (std::uint64_t{file[at + 1]} << 16) |
-                               (std::uint64_t{file[at + 2]} << 8) | file[at + 3];
-        // Length, type, data and checksum.
-        if (length + 12 > file.size() - at) {
-            return false;
-        }
-        if (std::memcmp(file.data() + at + 4, "IEND", 4) == 0) {
+bool is_ancillary(const std::uint8_t* type) {
+    return (type[0] & 0x20) != 0;
+}
+
+bool is_type(const std::uint8_t* type, const char* name) {
+    return std::memcmp(type, name, 4) == 0;
+}
+
+// The ancillary chunks libpng's simplified reader turns into pixels (palette
+// transparency, gamma, colour space, significant bits, background).
+bool shapes_pixels(const std::uint8_t* type) {
+    for (const char* name : {"tRNS", "gAMA", "cHRM", "sRGB", "iCCP", "sBIT", "bKGD"}) {
+        if (is_type(type, name)) {
             return true;
         }
-        at += 12 + static_cast<std::size_t>(length);
     }
-    return true;
+    return false;
 }
 
 }  // namespace
+
+Result<std::optional<std::vector<std::uint8_t>>> chunks_for_pixels(
+    std::span<const std::uint8_t> file) {
+    std::optional<std::vector<std::uint8_t>> kept;
+    std::size_t copied = 0;  // bytes of `file` already judged into `kept`
+    bool after_header = false;
+    std::size_t at = k_signature_size;
+    while (at <= file.size() && file.size() - at >= 8) {
+        std::uint64_t length = (std::uint64_t{file[at]} << 24) |
+                               (std::uint64_t{file[at + 1]} << 16) |
+                               (std::uint64_t{file[at + 2]} << 8) | file[at + 3];
+        // Length, type, data and checksum. libpng takes the buffer for an
+        // ancillary chunk at the size it claims before it reads a byte (its
+        // own limit only warns through this interface), so a file of some
+        // dozens of bytes could have it ask for two gigabytes.
+        if (length + 12 > file.size() - at) {
+            return Error{"not a readable PNG image: a chunk claims more bytes than the file holds"};
+        }
+        const std::uint8_t* type = file.data() + at + 4;
+        auto end = at + 12 + static_cast<std::size_t>(length);
+        // A text or any other chunk libpng would inflate or store but never
+        // draw is left out, so that a file of compressed zeros costs no more
+        // than its pixels. (Of colour profiles libpng itself inflates only the
+        // first.) Before the header nothing is left out: libpng refuses such a
+        // file as it is.
+        bool drop = after_header && is_ancillary(type) && !shapes_pixels(type);
+        after_header = after_header || is_type(type, "IHDR");
+        if (drop) {
+            if (!kept) {
+                kept.emplace();
+                kept->reserve(file.size());
+            }
+            kept->insert(kept->end(), file.begin() + static_cast<std::ptrdiff_t>(copied),
+                         file.begin() + static_cast<std::ptrdiff_t>(at));
+            copied = end;
+        }
+        if (is_type(type, "IEND")) {
+            break;
+        }
+        at = end;
+    }
+    if (kept) {
+        kept->insert(kept->end(), file.begin() + static_cast<std::ptrdiff_t>(copied), file.end());
+    }
+    return kept;
+}
 
 Result<RgbaImage> decode_png(std::span<const std::uint8_t> file, const ImageAdmission& admit) {
     static constexpr std::uint8_t k_signature[k_signature_size] = {0x89, 'P',  'N',  'G',
@@ -58,8 +102,9 @@ Result<RgbaImage> decode_png(std::span<const std::uint8_t> file, const ImageAdmi
         std::memcmp(file.data(), k_signature, sizeof(k_signature)) != 0) {
         return Error{"not a PNG image"};
     }
-    if (!chunks_fit(file)) {
-        return Error{"not a readable PNG image: a chunk claims more bytes than the file holds"};
+    FRELT_TRY(auto filtered, chunks_for_pixels(file));
+    if (filtered) {
+        file = *filtered;
     }
     PngReader reader;
     auto& image = reader.image();

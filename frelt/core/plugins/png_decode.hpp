@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,12 @@ struct RgbaImage {
 
 // Says whether an image of the size a file claims may be decoded at all.
 using ImageAdmission = std::function<Result<void>(std::uint32_t width, std::uint32_t height)>;
+
+// The file without the ancillary chunks that do not change its pixels (text,
+// time and other metadata), or nothing when it has none of them. An error when a chunk claims more
+// bytes than the file holds.
+Result<std::optional<std::vector<std::uint8_t>>> chunks_for_pixels(
+    std::span<const std::uint8_t> file);
 
 // Decodes a PNG file into straight (not premultiplied) RGBA, 8 bits a channel.
 // Anything else is an error, and so is a size `admit` refuses: it is asked

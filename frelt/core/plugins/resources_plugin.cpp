@@ -3,10 +3,13 @@
 #include <array>
 
 #include "command_table.hpp"
-#include "core_plugin_parts.hpp"
+#include "plugin_factories.hpp"
 
 namespace frelt {
 namespace {
+
+// The name its commands are called by: "plugin:resources|<command>".
+constexpr std::string_view k_plugin = "resources";
 
 constexpr std::array<PluginCommand, 1> k_commands{{
     {"close",
@@ -18,11 +21,11 @@ constexpr std::array<PluginCommand, 1> k_commands{{
          return reply(nullptr);
      }},
 }};
-static_assert(serves_only_listed("resources", k_commands));
+static_assert(serves_only_listed(k_plugin, k_commands));
 
 class ResourcesPlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "resources"; }
+    std::string_view name() const override { return k_plugin; }
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
         return run_command(k_commands, command, call, env);
     }

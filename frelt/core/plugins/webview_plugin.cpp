@@ -5,11 +5,14 @@
 #include <array>
 
 #include "command_table.hpp"
-#include "core_plugin_parts.hpp"
+#include "plugin_factories.hpp"
 #include "window_json.hpp"
 
 namespace frelt {
 namespace {
+
+// The name its commands are called by: "plugin:webview|<command>".
+constexpr std::string_view k_plugin = "webview";
 
 Result<WindowState> webview_state(CommandContext& c) {
     FRELT_TRY(auto label, c.args.optional_string("label"));
@@ -41,12 +44,12 @@ constexpr std::array<PluginCommand, 3> k_commands{{
          return reply(to_json(state.webview_size));
      }},
 }};
-static_assert(serves_only_listed("webview", k_commands));
+static_assert(serves_only_listed(k_plugin, k_commands));
 
 // internal_toggle_devtools is deliberately absent: there are no developer tools.
 class WebviewPlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "webview"; }
+    std::string_view name() const override { return k_plugin; }
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
         return run_command(k_commands, command, call, env);
     }

@@ -4,11 +4,14 @@
 #include <array>
 
 #include "command_table.hpp"
-#include "core_plugin_parts.hpp"
+#include "plugin_factories.hpp"
 #include "window_json.hpp"
 
 namespace frelt {
 namespace {
+
+// The name its commands are called by: "plugin:window|<command>".
+constexpr std::string_view k_plugin = "window";
 
 Result<RuntimeWindow*> target_window(CommandContext& c) {
     FRELT_TRY(auto label, c.args.optional_string("label"));
@@ -47,7 +50,7 @@ constexpr std::array<StateQuery, 19> k_state_queries{{
     {"is_resizable", [](const WindowState& s) { return Json(s.resizable); }},
     {"is_visible", [](const WindowState& s) { return Json(s.visible); }},
 }};
-static_assert(serves_only_listed("window", k_state_queries));
+static_assert(serves_only_listed(k_plugin, k_state_queries));
 
 bool answer_state_query(std::string_view command, Invoke& call, PluginEnv& env) {
     for (const auto& query : k_state_queries) {
@@ -120,11 +123,11 @@ constexpr std::array<PluginCommand, 7> k_commands{{
          return reply(nullptr);
      }},
 }};
-static_assert(serves_only_listed("window", k_commands));
+static_assert(serves_only_listed(k_plugin, k_commands));
 
 class WindowPlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "window"; }
+    std::string_view name() const override { return k_plugin; }
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
         return run_command(k_commands, command, call, env) ||
                answer_state_query(command, call, env);

@@ -1,4 +1,5 @@
 #include <sstream>
+#include <string>
 
 #include "code_writer.hpp"
 #include "emitters.hpp"
@@ -85,6 +86,11 @@ std::string cpp(const std::array<std::uint8_t, 16>& v) {
     }
     return out + "}";
 }
+std::string cpp(const SemVer& v) {
+    return "frelt::SemVer{" + std::to_string(v.major) + "U, " + std::to_string(v.minor) + "U, " +
+           std::to_string(v.patch) + "U, " + cpp(v.pre_release) + ", " + cpp(v.build_metadata) +
+           "}";
+}
 std::string cpp(const std::vector<std::string>& v) {
     std::string out = "std::vector<std::string>{";
     for (const auto& item : v) {
@@ -129,9 +135,7 @@ void emit_window(std::ostringstream& out, const WindowConfig& window) {
 std::string emit_context(const AppDescription& app, std::size_t /*global_script_count*/) {
     const auto& config = app.config;
     std::ostringstream out;
-    out << generated_banner << R"(#include <stdexcept>
-
-#include "generated.hpp"
+    out << generated_banner << R"(#include "generated.hpp"
 
 namespace app_generated {
 
@@ -184,13 +188,9 @@ frelt::Context generate_context() {
     }
     const auto& package = app.package;
     out << "    context.package.name = " << cpp(package.name) << ";\n";
-    out << "    auto version = frelt::parse_semver(" << cpp_string_literal(config.version)
-        << ");\n";
-    out << R"(    if (!version) {
-        throw std::runtime_error("invalid package version: " + version.error().message);
-    }
-    context.package.version = std::move(*version);
-)";
+    // Parsed when the configuration was read: a version that does not parse
+    // never gets this far.
+    out << "    context.package.version = " << cpp(package.version) << ";\n";
     out << "    context.package.authors = " << cpp(package.authors) << ";\n";
     out << "    context.package.description = " << cpp(package.description) << ";\n";
     out << "    context.package.package_name = " << cpp(package.package_name) << ";\n";

@@ -10,7 +10,7 @@
 namespace frelt::gen {
 
 // The Windows resources of an executable, made from its configuration and its
-// icon: a resource script for llvm-rc / llvm-windres and the two files it names.
+// icon: a resource script for llvm-windres and the two files it names.
 struct WindowsResources {
     std::string script;    // resources.rc
     std::string manifest;  // app.manifest, byte for byte as it is embedded

@@ -73,6 +73,26 @@ struct ICoreWebView2ExecuteScriptCompletedHandler : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT result, LPCWSTR json) = 0;
 };
 
+// A page asks for a new window (window.open, a link with a target). Marked
+// handled with no new web view set, the runtime opens nothing and the page
+// gets a window object that never loads.
+struct ICoreWebView2NewWindowRequestedEventArgs : IUnknown {
+    static constexpr IID iid = {
+        0x34acb11c, 0xfc37, 0x4418, {0x91, 0x32, 0xf9, 0xc2, 0x1d, 0x1e, 0xaf, 0xb9}};
+    virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_NewWindow(IUnknown* window) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_NewWindow(IUnknown** window) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) = 0;
+};
+
+struct ICoreWebView2NewWindowRequestedEventHandler : IUnknown {
+    static constexpr IID iid = {
+        0xd4c185fe, 0xc81c, 0x4989, {0x97, 0xaf, 0x2d, 0x3f, 0xa7, 0xab, 0x56, 0x51}};
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender,
+                                             ICoreWebView2NewWindowRequestedEventArgs* args) = 0;
+};
+
 // The web view itself. Events the host does not follow keep their slots with
 // an opaque handler.
 struct ICoreWebView2 : IUnknown {
@@ -96,8 +116,10 @@ struct ICoreWebView2 : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE remove_HistoryChanged(Token token) = 0;
     virtual HRESULT STDMETHODCALLTYPE add_NavigationCompleted(IUnknown* handler, Token* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_NavigationCompleted(Token token) = 0;
-    virtual HRESULT STDMETHODCALLTYPE add_FrameNavigationStarting(IUnknown* handler,
-                                                                  Token* token) = 0;
+    // A frame's navigations, with the same handler and arguments as the top
+    // document's.
+    virtual HRESULT STDMETHODCALLTYPE add_FrameNavigationStarting(
+        ICoreWebView2NavigationStartingEventHandler* handler, Token* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_FrameNavigationStarting(Token token) = 0;
     virtual HRESULT STDMETHODCALLTYPE add_FrameNavigationCompleted(IUnknown* handler,
                                                                    Token* token) = 0;
@@ -132,7 +154,8 @@ struct ICoreWebView2 : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetDevToolsProtocolEventReceiver(LPCWSTR event,
                                                                        IUnknown** receiver) = 0;
     virtual HRESULT STDMETHODCALLTYPE Stop() = 0;
-    virtual HRESULT STDMETHODCALLTYPE add_NewWindowRequested(IUnknown* handler, Token* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* handler, Token* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(Token token) = 0;
     virtual HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(IUnknown* handler, Token* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_DocumentTitleChanged(Token token) = 0;

@@ -12,8 +12,15 @@ Webview2View::Webview2View(Host& host, const WebViewParams& params, EnvironmentC
     : m_state(std::make_shared<State>(host, params)) {
     GetClientRect(m_state->parent, &m_state->bounds);
     if (m_state->config.drag_drop_enabled) {
-        m_state->drop_target = make_com<DropTarget>(host, m_state->parent, m_state->config.label);
-        RegisterDragDrop(m_state->parent, m_state->drop_target.get());
+        auto target = make_com<DropTarget>(host, m_state->parent, m_state->config.label);
+        if (HRESULT registered = RegisterDragDrop(m_state->parent, target.get());
+            FAILED(registered)) {
+            // Without it, a file dropped on the window would be the web view's.
+            fail_creation(m_state, "the window's drop handling could not be registered: " +
+                                       hresult_text(registered));
+            return;
+        }
+        m_state->drop_target = std::move(target);
     }
     start_creation(m_state, environments, params.data_directory);
 }
@@ -39,6 +46,7 @@ Webview2View::~Webview2View() {
     if (state.controller) {
         state.controller->Close();
     }
+    state.tasks.reset();
     state.webview.reset();
     state.controller.reset();
     state.environment.reset();
@@ -61,7 +69,7 @@ void Webview2View::parent_moved() {
 void Webview2View::eval_script(std::string_view script) {
     auto source = platform::widen(script);
     if (m_state->webview && m_state->scripts_unconfirmed == 0) {
-        run_script(*m_state->webview.get(), source);
+        run_script(m_state, source);
     } else {
         m_state->queued_scripts.push_back(std::move(source));
     }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "../webview_host.hpp"
+#include "../webview_provider.hpp"
 #include "environment_cache.hpp"
 
 namespace frelt::win32::webview2 {

@@ -1,5 +1,5 @@
 #include "../lib/run.hpp"
 
 int main() {
-    vorle::run();
+    return vorle::run();
 }

@@ -9,13 +9,16 @@
 
 namespace vorle {
 
-void run() {
+int run() {
     auto builder = frelt::Builder::create_default();
     builder.plugin(frelt::make_opener_plugin({.open_js_links = true}));
     builder.command_handler(handle_command);
     auto context = frelt::build_context_on_thread(app_generated::generate_context);
-    auto error = std::move(builder).run(std::move(context));
-    frelt::fatal("error while running vorle application: " + error.message);
+    auto status = std::move(builder).run(std::move(context));
+    if (!status) {
+        frelt::fatal("error while running vorle application: " + status.error().message);
+    }
+    return *status;
 }
 
 }  // namespace vorle

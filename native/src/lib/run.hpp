@@ -2,8 +2,9 @@
 
 namespace vorle {
 
-// Assembles the application and runs it. Never returns: the process ends from
-// within the event loop (status 0) or on a fatal start-up error (status 101).
-[[noreturn]] void run();
+// Assembles the application and runs it until its last window closes; returns
+// the exit status for main() (0), with everything the run made released. A
+// fatal start-up error ends the process with status 101 instead.
+int run();
 
 }  // namespace vorle

@@ -61,6 +61,22 @@ class BrowserExitTest(unittest.TestCase):
         self.assertEqual(run.err.count(said + "reloading the page"), RELOADS, run.err)
         self.assertEqual(run.err.count(said + "it ended again right after each reload"), 1)
 
+    def test_the_new_web_view_is_made_after_the_runtime_event_returned(self):
+        run = self.session
+        lines = run.lines
+        handled = {line["webview"]: n for n, line in enumerate(lines)
+                   if line.get("event") == "process-failed-handled"}
+        self.assertEqual(sorted(handled), list(range(1, RELOADS + 2)))
+        closes = [n for n, line in enumerate(lines) if line.get("call") == "Controller.Close"]
+        made = [n for n, line in enumerate(lines)
+                if line.get("call") == "Environment.CreateCoreWebView2Controller"]
+        for webview, at in handled.items():
+            with self.subTest(webview=webview):
+                # The web view's own close and its successor come after the
+                # event is over, never inside the runtime's call.
+                self.assertGreater(closes[webview - 1], at)
+                self.assertGreater(made[webview], at)
+
     def test_every_controller_closed_once_and_released_before_the_environment(self):
         run = self.session
         closes = run.calls("Controller.Close")

@@ -18,6 +18,9 @@ CASES = [
     ("environment-call", "the web view environment could not be created: 0x8007139F"),
     ("controller", "the web view controller could not be created: 0x80004004"),
     ("controller-call", "the web view controller could not be created: 0x8000FFFF"),
+    # What creation fixes must hold: a page without them would run unguarded.
+    ("settings", "the web view refused its setting AreDevToolsEnabled: 0x80004005"),
+    ("script", "the web view refused the page script 2: 0x80070057"),
 ]
 
 
@@ -37,9 +40,11 @@ class CreationFailureTest(unittest.TestCase):
         self.assertEqual(run.calls("ICoreWebView2.Navigate"), [])
         self.assertEqual([u["shell_windows"] for u in run.events("unloaded")], [0],
                          "a window was left behind")
-        if stage.startswith("controller"):
+        if not stage.startswith("environment"):
             released = [l for l in run.events("released") if l["object"] == "environment"]
             self.assertEqual(len(released), 1, "the environment was kept")
+        if stage in ("settings", "script"):
+            self.assertEqual(len(run.calls("Controller.Close")), 1, "the controller was left open")
 
 
 if __name__ == "__main__":

@@ -94,6 +94,39 @@ private:
     std::string m_text;
 };
 
+// window.open or a link with a target, as the runtime raises it.
+class NewWindowArgs final : public ComObject<ICoreWebView2NewWindowRequestedEventArgs> {
+public:
+    explicit NewWindowArgs(std::string uri) : m_uri(std::move(uri)) {}
+    HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
+        *uri = co_task_copy(m_uri);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_NewWindow(IUnknown* window) override {
+        m_new_window = window != nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_NewWindow(IUnknown** window) override {
+        *window = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
+        m_handled = handled != FALSE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override {
+        *handled = m_handled ? TRUE : FALSE;
+        return S_OK;
+    }
+    bool handled() const { return m_handled; }
+    bool new_window_set() const { return m_new_window; }
+
+private:
+    std::string m_uri;
+    bool m_handled = false;
+    bool m_new_window = false;
+};
+
 class NavigationArgs final : public ComObject<ICoreWebView2NavigationStartingEventArgs> {
 public:
     explicit NavigationArgs(std::string uri) : m_uri(std::move(uri)) {}

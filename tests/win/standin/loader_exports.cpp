@@ -30,10 +30,18 @@ int shell_windows() {
 
 }  // namespace
 
-// What is left when the process ends, whichever way it ends.
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {  // NOLINT(readability-identifier-naming)
+// What is left when the stand-in goes: given back by the host (FreeLibrary,
+// no reserved pointer) or taken with the ending process.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason,  // NOLINT(readability-identifier-naming)
+                    LPVOID reserved) {
     if (reason == DLL_PROCESS_DETACH) {
-        standin::record(standin::Json{{"event", "unloaded"}, {"shell_windows", shell_windows()}});
+        standin::record(standin::Json{{"event", "unloaded"},
+                                      {"by", reserved == nullptr ? "FreeLibrary" : "process-exit"},
+                                      {"alive", standin::live_objects()},
+                                      {"shell_windows", shell_windows()}});
+        if (reserved == nullptr) {
+            standin::stop_tasks();
+        }
     }
     return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "response.hpp"
 #include "webview.hpp"
@@ -48,6 +49,12 @@ HRESULT Settings::get(const char* name, BOOL* value) {
 }
 
 HRESULT Settings::put(const char* name, BOOL value) {
+    if (std::string_view(name) == "AreDevToolsEnabled") {
+        if (auto failure = failure_of("settings")) {
+            record(Json{{"call", std::string("Settings.put_") + name}, {"failed", *failure}});
+            return *failure;
+        }
+    }
     m_values[name] = value != FALSE;
     record(Json{{"call", std::string("Settings.put_") + name}, {"value", value != FALSE}});
     return S_OK;
@@ -65,9 +72,12 @@ HRESULT Settings::put_UserAgent(LPCWSTR agent) {
 // --- Controller
 
 Controller::Controller(HWND parent, ComPtr<WebView> webview)
-    : m_parent(parent), m_webview(std::move(webview)) {}
+    : m_parent(parent), m_webview(std::move(webview)) {
+    count_live("controller", 1);
+}
 
 Controller::~Controller() {
+    count_live("controller", -1);
     record(Json{{"event", "released"}, {"object", "controller"}});
 }
 
@@ -215,9 +225,12 @@ HRESULT Controller::put_AllowExternalDrop(BOOL allow) {
 // --- Environment
 
 Environment::Environment(std::string user_data_folder, int serial)
-    : m_folder(std::move(user_data_folder)), m_serial(serial) {}
+    : m_folder(std::move(user_data_folder)), m_serial(serial) {
+    count_live("environment", 1);
+}
 
 Environment::~Environment() {
+    count_live("environment", -1);
     record(Json{{"event", "released"}, {"object", "environment"}, {"environment", m_serial}});
 }
 

@@ -19,6 +19,7 @@ struct Process {
     HANDLE log = INVALID_HANDLE_VALUE;
     HWND dispatcher = nullptr;
     std::deque<std::function<void()>> tasks;
+    Json live = Json::object();
 };
 
 Process& process() {
@@ -74,6 +75,8 @@ std::optional<HRESULT> failure_of(std::string_view stage) {
         {"environment-call", HRESULT_FROM_WIN32(ERROR_INVALID_STATE)},
         {"controller", E_ABORT},
         {"controller-call", E_UNEXPECTED},
+        {"settings", E_FAIL},
+        {"script", E_INVALIDARG},
     };
     if (setting("STANDIN_FAIL") != stage) {
         return std::nullopt;
@@ -133,6 +136,25 @@ wchar_t* co_task_copy(std::string_view text) {
         copy[wide.size()] = L'\0';
     }
     return copy;
+}
+
+void count_live(const std::string& kind, int change) {
+    auto& live = process().live;
+    live[kind] = live.value(kind, 0) + change;
+}
+
+Json live_objects() {
+    return process().live;
+}
+
+void stop_tasks() {
+    auto& p = process();
+    if (p.dispatcher != nullptr) {
+        DestroyWindow(p.dispatcher);
+        p.dispatcher = nullptr;
+        UnregisterClassW(L"StandinDispatcher", GetModuleHandleW(nullptr));
+    }
+    p.tasks.clear();
 }
 
 void post_task(std::function<void()> task) {

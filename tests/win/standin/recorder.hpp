@@ -35,12 +35,23 @@ void post(Task task) {
     post_task([shared] { (*shared)(); });
 }
 
+// The runtime objects of one kind ("environment", "controller", "webview")
+// that exist: each counts itself in and out.
+void count_live(const std::string& kind, int change);
+Json live_objects();
+
+// Destroys the window that runs posted tasks: the stand-in is being unloaded
+// while the process goes on, and nothing may call into it after.
+void stop_tasks();
+
 // A setting of the test run, from the environment (the test sets them).
 std::string setting(const char* name);
 
 // The HRESULT a step of creation fails with when STANDIN_FAIL names it:
 // "environment" or "controller" (the asynchronous answer fails),
-// "environment-call" or "controller-call" (the call itself fails).
+// "environment-call" or "controller-call" (the call itself fails), "settings"
+// (turning the developer tools off fails), "script" (the runtime refuses the
+// second script to run on document creation).
 std::optional<HRESULT> failure_of(std::string_view stage);
 
 }  // namespace standin

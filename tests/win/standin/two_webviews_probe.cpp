@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frelt/core/host.hpp"
-#include "frelt/win32/webview_host.hpp"
+#include "frelt/win32/webview_provider.hpp"
 
 namespace {
 
@@ -19,6 +19,7 @@ namespace {
 class QuietHost final : public frelt::Host {
 public:
     const frelt::Context& context() const override { return m_context; }
+    const frelt::Logger& log() const override { return m_log; }
     std::string origin() const override { return "http://main.localhost"; }
     void on_ready() override {}
     frelt::HttpResponse serve(std::string_view) const override { return {}; }
@@ -38,6 +39,7 @@ public:
 
 private:
     frelt::Context m_context;
+    frelt::Logger m_log;
 };
 
 void pump_for(DWORD milliseconds) {
@@ -55,7 +57,7 @@ void pump_for(DWORD milliseconds) {
 }  // namespace
 
 int wmain() {
-    auto found = frelt::win32::find_webview_host();
+    auto found = frelt::win32::find_webview_provider();
     if (!found) {
         return 2;
     }

@@ -47,9 +47,12 @@ WebView::WebView(HWND parent, int environment_serial)
     : m_parent(parent),
       m_environment(environment_serial),
       m_serial(++g_webviews),
-      m_settings(make_com<Settings>()) {}
+      m_settings(make_com<Settings>()) {
+    count_live("webview", 1);
+}
 
 WebView::~WebView() {
+    count_live("webview", -1);
     record(Json{{"event", "released"}, {"object", "webview"}});
 }
 
@@ -123,6 +126,24 @@ HRESULT WebView::remove_NavigationStarting(Token) {
     record(Json{{"call", "ICoreWebView2.remove_NavigationStarting"}});
     return S_OK;
 }
+HRESULT WebView::add_FrameNavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
+                                             Token* token) {
+    return add_handler("ICoreWebView2.add_FrameNavigationStarting", m_frame_navigation_handlers,
+                       handler, token);
+}
+HRESULT WebView::remove_FrameNavigationStarting(Token) {
+    record(Json{{"call", "ICoreWebView2.remove_FrameNavigationStarting"}});
+    return S_OK;
+}
+HRESULT WebView::add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* handler,
+                                        Token* token) {
+    return add_handler("ICoreWebView2.add_NewWindowRequested", m_new_window_handlers, handler,
+                       token);
+}
+HRESULT WebView::remove_NewWindowRequested(Token) {
+    record(Json{{"call", "ICoreWebView2.remove_NewWindowRequested"}});
+    return S_OK;
+}
 HRESULT WebView::add_ContentLoading(ICoreWebView2ContentLoadingEventHandler* handler,
                                     Token* token) {
     return add_handler("ICoreWebView2.add_ContentLoading", m_loading_handlers, handler, token);
@@ -142,8 +163,13 @@ HRESULT WebView::AddScriptToExecuteOnDocumentCreated(
     if (done != nullptr) {
         auto handler =
             ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>::retain(done);
-        post([handler = std::move(handler), id] {
-            handler->Invoke(S_OK, utf16(std::to_string(id)).c_str());
+        auto failure = id == 2 ? failure_of("script") : std::nullopt;
+        post([handler = std::move(handler), id, failure] {
+            if (failure) {
+                handler->Invoke(*failure, nullptr);
+            } else {
+                handler->Invoke(S_OK, utf16(std::to_string(id)).c_str());
+            }
         });
     }
     return S_OK;
@@ -265,6 +291,8 @@ void WebView::fail_process(int kind) {
     for (const auto& handler : m_failure_handlers) {
         handler->Invoke(this, args.get());
     }
+    // What the host did inside the event comes before this line.
+    record(Json{{"event", "process-failed-handled"}, {"webview", m_serial}});
 }
 
 void WebView::deliver_frame_message(const std::string& text, const std::string& source) {
@@ -319,6 +347,27 @@ bool WebView::navigation_allowed(const std::string& url) {
     return !args->cancelled();
 }
 
+bool WebView::frame_navigation_allowed(const std::string& url) {
+    auto args = make_com<NavigationArgs>(url);
+    for (const auto& handler : m_frame_navigation_handlers) {
+        handler->Invoke(this, args.get());
+    }
+    return !args->cancelled();
+}
+
+void WebView::request_new_window(const std::string& url) {
+    auto args = make_com<NewWindowArgs>(url);
+    for (const auto& handler : m_new_window_handlers) {
+        handler->Invoke(this, args.get());
+    }
+    // Not handled and no web view given: the runtime would open its own window.
+    record(Json{{"event", "new-window"},
+                {"url", url},
+                {"handled", args->handled()},
+                {"new_window_set", args->new_window_set()},
+                {"runtime_opens_window", !args->handled() && !args->new_window_set()}});
+}
+
 void WebView::start_scenario() {
     // The first navigation as the runtime goes through it: asked about,
     // started, and its document requested.
@@ -360,6 +409,13 @@ void WebView::run_step(std::size_t index) {
     } else if (kind == "navigate") {
         auto url = step.value("url", std::string());
         record(Json{{"event", "navigation"}, {"url", url}, {"allowed", navigation_allowed(url)}});
+    } else if (kind == "frame_navigate") {
+        auto url = step.value("url", std::string());
+        record(Json{{"event", "frame-navigation"},
+                    {"url", url},
+                    {"allowed", frame_navigation_allowed(url)}});
+    } else if (kind == "new_window") {
+        request_new_window(step.value("url", std::string()));
     } else if (kind == "drag") {
         std::vector<std::string> paths = step.value("paths", std::vector<std::string>{});
         drag(top_level(m_parent), step.value("kind", std::string()), paths, step.value("x", 0),

@@ -31,6 +31,12 @@ public:
                                                 Token* token) override;
     HRESULT STDMETHODCALLTYPE remove_ProcessFailed(Token) override;
     HRESULT STDMETHODCALLTYPE remove_ContentLoading(Token) override;
+    HRESULT STDMETHODCALLTYPE add_FrameNavigationStarting(
+        ICoreWebView2NavigationStartingEventHandler* handler, Token* token) override;
+    HRESULT STDMETHODCALLTYPE remove_FrameNavigationStarting(Token) override;
+    HRESULT STDMETHODCALLTYPE add_NewWindowRequested(
+        ICoreWebView2NewWindowRequestedEventHandler* handler, Token* token) override;
+    HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(Token) override;
 
 #define STANDIN_NO_EVENT(name)                                         \
     HRESULT STDMETHODCALLTYPE add_##name(IUnknown*, Token*) override { \
@@ -42,11 +48,9 @@ public:
     STANDIN_NO_EVENT(SourceChanged)
     STANDIN_NO_EVENT(HistoryChanged)
     STANDIN_NO_EVENT(NavigationCompleted)
-    STANDIN_NO_EVENT(FrameNavigationStarting)
     STANDIN_NO_EVENT(FrameNavigationCompleted)
     STANDIN_NO_EVENT(ScriptDialogOpening)
     STANDIN_NO_EVENT(PermissionRequested)
-    STANDIN_NO_EVENT(NewWindowRequested)
     STANDIN_NO_EVENT(DocumentTitleChanged)
     STANDIN_NO_EVENT(ContainsFullScreenElementChanged)
     STANDIN_NO_EVENT(WindowCloseRequested)
@@ -123,6 +127,8 @@ public:
     void deliver_frame_message(const std::string& text, const std::string& source);
     void fail_process(int kind);
     bool navigation_allowed(const std::string& url);
+    bool frame_navigation_allowed(const std::string& url);
+    void request_new_window(const std::string& url);
 
 private:
     void start_scenario();
@@ -143,6 +149,8 @@ private:
     std::vector<ComPtr<ICoreWebView2WebResourceRequestedEventHandler>> m_resource_handlers;
     std::vector<ComPtr<ICoreWebView2WebMessageReceivedEventHandler>> m_message_handlers;
     std::vector<ComPtr<ICoreWebView2NavigationStartingEventHandler>> m_navigation_handlers;
+    std::vector<ComPtr<ICoreWebView2NavigationStartingEventHandler>> m_frame_navigation_handlers;
+    std::vector<ComPtr<ICoreWebView2NewWindowRequestedEventHandler>> m_new_window_handlers;
     std::vector<ComPtr<ICoreWebView2ContentLoadingEventHandler>> m_loading_handlers;
     std::vector<ComPtr<ICoreWebView2FrameCreatedEventHandler>> m_frame_handlers;
     std::vector<ComPtr<ICoreWebView2ProcessFailedEventHandler>> m_failure_handlers;

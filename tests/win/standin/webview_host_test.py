@@ -74,6 +74,14 @@ CALLS = [
 
 FRAME_CALL_ID = "77"
 
+# A frame's navigations meet the same rule as the top document's.
+FRAME_NAVIGATIONS = [(s.ORIGIN + "/frame.html", True),
+                     ("file:///C:/users/Public/dropped.txt", False)]
+
+# window.open and links with a target: no window, whatever the address.
+NEW_WINDOWS = [s.ORIGIN + "/popup.html", "https://elsewhere.example/",
+               "file:///C:/users/Public/dropped.txt"]
+
 # The window moved by a program, then dragged by its caption.
 MOVES = [("position", 120, 90), ("position", 300, 200), ("moving", 310, 210)]
 
@@ -106,6 +114,8 @@ def scenario():
         # A dropped file's address, were the web view to go there itself.
         {"step": "navigate", "url": "file:///C:/users/Public/dropped.txt"},
     ]
+    steps += [{"step": "frame_navigate", "url": url} for url, _ in FRAME_NAVIGATIONS]
+    steps += [{"step": "new_window", "url": url} for url in NEW_WINDOWS]
     steps += [{"step": "move", "how": how, "x": x, "y": y} for how, x, y in MOVES]
     steps += [
         # The page's content process: hung (left to the user), then gone.
@@ -259,6 +269,19 @@ class WebviewHostTest(unittest.TestCase):
                          [(s.ORIGIN + "/", True),
                           ("file:///C:/users/Public/dropped.txt", False)])
 
+    def test_a_frame_navigation_meets_the_core_rule(self):
+        seen = [(n["url"], n["allowed"]) for n in self.session.events("frame-navigation")]
+        self.assertEqual(seen, FRAME_NAVIGATIONS)
+
+    def test_a_new_window_is_handled_and_nothing_opens(self):
+        requests = self.session.events("new-window")
+        self.assertEqual([r["url"] for r in requests], NEW_WINDOWS)
+        for request in requests:
+            with self.subTest(url=request["url"]):
+                self.assertTrue(request["handled"])
+                self.assertFalse(request["new_window_set"])
+                self.assertFalse(request["runtime_opens_window"])
+
     def test_a_crashed_page_is_reloaded_as_the_core_says(self):
         hung, gone = self.session.events("process-failed")
         self.assertEqual((hung["kind"], gone["kind"]), (2, 1))
@@ -299,6 +322,13 @@ class WebviewHostTest(unittest.TestCase):
         self.assertIsNotNone(environment, "the environment was never given back")
         self.assertLess(close, controller)
         self.assertLess(controller, environment)
+        # The program returns from main: the host gives the loader library
+        # back itself, once everything the runtime made is gone.
+        unloaded = self.session.events("unloaded")
+        self.assertEqual([(u["by"], u["shell_windows"]) for u in unloaded], [("FreeLibrary", 0)])
+        self.assertEqual(unloaded[0]["alive"],
+                         {"environment": 0, "controller": 0, "webview": 0})
+        self.assertLess(environment, self.session.lines.index(unloaded[0]))
         closes = self.session.calls("Controller.Close")
         self.assertEqual(len(closes), 1)
         self.assertTrue(closes[0]["parent_exists"], "the window was gone before its web view")

@@ -1,7 +1,11 @@
 #pragma once
 
-// The core's one door to the Windows API: everything of <windows.h> that the
-// portable core needs goes through this folder.
+// The Windows API layer shared by the core's own Windows code (its thread,
+// here in platform/windows) and the Windows backend (frelt/win32 builds every
+// file on it, through win32_handles.hpp): <windows.h> with the definitions
+// both rely on, and the few helpers both need. It lives in the core because
+// the backend depends on the core, never the other way round; what only the
+// backend needs belongs in frelt/win32.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "../../../core/fatal.hpp"
 #include "../../../core/platform/windows/windows_api.hpp"
 #include "../browser_arguments.hpp"
 #include "../hresult_text.hpp"
@@ -16,18 +15,17 @@
 
 namespace frelt::win32::webview2 {
 
-namespace {
-
-void fail(const StatePtr& state, std::string message) {
+void fail_creation(const StatePtr& state, std::string message) {
     if (state->remade) {
-        write_standard_error_line(
-            "frelt: ", {},
+        state->host.log().notice(
             "the web view of `" + state->config.label +
-                "` could not be made again, so the window stays empty: " + message);
+            "` could not be made again, so the window stays empty: " + message);
     }
     state->failure = Error{std::move(message)};
     state->settled = true;
 }
+
+namespace {
 
 void register_handlers(const StatePtr& state) {
     watch_resource_requests(state);
@@ -47,22 +45,29 @@ void on_controller(const StatePtr& state, ICoreWebView2Controller* controller) {
     }
     if (config.drag_drop_enabled) {
         // The shell handles drops; the web view must not open dropped files.
+        // A runtime older than the switch opens none itself either.
         if (auto drop = query<ICoreWebView2Controller4>(controller)) {
-            drop->put_AllowExternalDrop(FALSE);
+            if (HRESULT kept = drop->put_AllowExternalDrop(FALSE); FAILED(kept)) {
+                fail_creation(state,
+                              "the web view kept its own handling of drops: " + hresult_text(kept));
+                return;
+            }
         }
     }
     controller->put_Bounds(state->bounds);
     controller->put_IsVisible(TRUE);
     if (HRESULT got = controller->get_CoreWebView2(state->webview.out());
         FAILED(got) || !state->webview) {
-        fail(state,
-             "the web view could not be reached through its controller: " + hresult_text(got));
+        fail_creation(state, "the web view could not be reached through its controller: " +
+                                 hresult_text(got));
         return;
     }
-    apply_settings(*state->webview.get(), config);
+    if (auto applied = apply_settings(*state->webview.get(), config); !applied) {
+        fail_creation(state, applied.error().message);
+        return;
+    }
     register_handlers(state);
     add_scripts(state);
-    state->settled = true;
 }
 
 std::string controller_failure(HRESULT result) {
@@ -80,14 +85,14 @@ void make_controller(const StatePtr& state, EnvironmentRef environment) {
             if (alive && SUCCEEDED(result) && controller != nullptr) {
                 on_controller(alive, controller);
             } else if (alive) {
-                fail(alive, controller_failure(result));
+                fail_creation(alive, controller_failure(result));
             }
             return S_OK;
         });
     if (HRESULT started =
             state->environment->CreateCoreWebView2Controller(state->parent, done.get());
         FAILED(started)) {
-        fail(state, controller_failure(started));
+        fail_creation(state, controller_failure(started));
     }
 }
 
@@ -106,7 +111,7 @@ void start_creation(const StatePtr& state, EnvironmentCache& environments,
             if (environment) {
                 make_controller(alive, std::move(*environment));
             } else {
-                fail(alive, environment.error().message);
+                fail_creation(alive, environment.error().message);
             }
         });
 }

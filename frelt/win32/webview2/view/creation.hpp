@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "state.hpp"
 
@@ -12,6 +13,10 @@ namespace frelt::win32::webview2 {
 // step ends with `state->settled`, and `state->failure` when it failed.
 void start_creation(const StatePtr& state, EnvironmentCache& environments,
                     const std::optional<std::filesystem::path>& data_directory);
+
+// Creation ends with `message`; once the window is shown (a web view made
+// again), the failure is told instead.
+void fail_creation(const StatePtr& state, std::string message);
 
 // The controller step on an environment already there (also after the
 // browser process took the first web view with it).

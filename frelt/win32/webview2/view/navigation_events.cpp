@@ -6,6 +6,7 @@ namespace frelt::win32::webview2 {
 
 namespace {
 
+// The top document's navigations and every frame's alike.
 void on_navigation_starting(const StatePtr& state, ICoreWebView2NavigationStartingEventArgs* args) {
     CoTaskString uri;
     if (args == nullptr || FAILED(args->get_Uri(uri.out())) || !uri) {
@@ -17,6 +18,24 @@ void on_navigation_starting(const StatePtr& state, ICoreWebView2NavigationStarti
     }
 }
 
+// The shell opens no window the page asks for: the core hears of the address
+// as of any navigation, and the runtime is told the request is handled so that
+// it opens no window of its own either.
+void on_new_window_requested(const StatePtr& state,
+                             ICoreWebView2NewWindowRequestedEventArgs* args) {
+    if (args == nullptr) {
+        return;
+    }
+    if (HRESULT handled = args->put_Handled(TRUE); FAILED(handled)) {
+        state->report_once("new-window", "a window the page asked for could not be refused: " +
+                                             hresult_text(handled));
+    }
+    CoTaskString uri;
+    if (SUCCEEDED(args->get_Uri(uri.out())) && uri) {
+        state->host.on_navigation(state->config.label, platform::narrow(uri.get()));
+    }
+}
+
 void on_content_loading(const StatePtr& state, IUnknown*) {
     state->host.on_page_load(state->config.label);
 }
@@ -24,9 +43,18 @@ void on_content_loading(const StatePtr& state, IUnknown*) {
 }  // namespace
 
 void watch_navigation(const StatePtr& state) {
+    auto& webview = *state->webview.get();
     EventRegistrationToken token;
-    state->webview->add_NavigationStarting(
+    webview.add_NavigationStarting(
         view_handler<ICoreWebView2NavigationStartingEventHandler>(state, &on_navigation_starting)
+            .get(),
+        &token);
+    webview.add_FrameNavigationStarting(
+        view_handler<ICoreWebView2NavigationStartingEventHandler>(state, &on_navigation_starting)
+            .get(),
+        &token);
+    webview.add_NewWindowRequested(
+        view_handler<ICoreWebView2NewWindowRequestedEventHandler>(state, &on_new_window_requested)
             .get(),
         &token);
 }

@@ -4,8 +4,8 @@
 
 namespace frelt::win32::webview2 {
 
-// Navigations go through the core's rule, and the core hears of each new
-// document.
+// Navigations of the top document and of its frames, and requests for new
+// windows, go through the core's rule; the core hears of each new document.
 void watch_navigation(const StatePtr& state);
 void watch_page_loads(const StatePtr& state);
 

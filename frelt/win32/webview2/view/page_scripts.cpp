@@ -1,11 +1,13 @@
 #include "page_scripts.hpp"
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "../../../core/platform/windows/windows_api.hpp"
 #include "../webview2_scripts.hpp"
+#include "creation.hpp"
 
 namespace frelt::win32::webview2 {
 
@@ -21,27 +23,51 @@ std::wstring injected_source(const InitScript& script) {
 }
 
 void navigate(const StatePtr& state) {
+    HRESULT started = S_OK;
     if (auto page = std::exchange(state->page_instead, std::nullopt)) {
-        state->webview->NavigateToString(platform::widen(*page).c_str());
+        started = state->webview->NavigateToString(platform::widen(*page).c_str());
     } else {
-        state->webview->Navigate(platform::widen(state->start_url).c_str());
+        started = state->webview->Navigate(platform::widen(state->start_url).c_str());
+    }
+    if (FAILED(started)) {
+        state->report_once("navigate",
+                           "its first page could not be opened: " + hresult_text(started));
     }
     for (const auto& script : std::exchange(state->queued_scripts, {})) {
-        run_script(*state->webview.get(), script);
+        run_script(state, script);
+    }
+}
+
+// Every script registered: the web view is made, and its first page opens.
+void script_registered(const StatePtr& state, HRESULT result, std::size_t index) {
+    if (state->closed || state->settled) {
+        return;  // closed meanwhile, or creation failed on an earlier script
+    }
+    if (FAILED(result)) {
+        fail_creation(state, "the web view refused the page script " + std::to_string(index + 1) +
+                                 ": " + hresult_text(result));
+        return;
+    }
+    if (--state->scripts_unconfirmed == 0) {
+        navigate(state);
+        state->settled = true;
     }
 }
 
 }  // namespace
 
-void run_script(ICoreWebView2& webview, const std::wstring& source) {
-    webview.ExecuteScript(
-        source.c_str(), callback<ICoreWebView2ExecuteScriptCompletedHandler>([](HRESULT, LPCWSTR) {
-                            return S_OK;
-                        }).get());
+void run_script(const StatePtr& state, const std::wstring& source) {
+    auto done =
+        callback<ICoreWebView2ExecuteScriptCompletedHandler>([](HRESULT, LPCWSTR) { return S_OK; });
+    if (HRESULT ran = state->webview->ExecuteScript(source.c_str(), done.get()); FAILED(ran)) {
+        state->report_once("script", "a script could not be run: " + hresult_text(ran));
+    }
 }
 
 // The scripts go in the order the host gives them, after the transport they
 // build on; the first navigation waits until the runtime has taken them all.
+// A page without them would run without its transport: a script the runtime
+// refuses fails the web view's creation.
 void add_scripts(const StatePtr& state) {
     std::vector<std::wstring> sources;
     sources.push_back(platform::widen(scripts::page_transport()));
@@ -50,21 +76,20 @@ void add_scripts(const StatePtr& state) {
     }
     state->scripts_unconfirmed = sources.size();
     WeakState weak = state;
-    for (const auto& source : sources) {
+    for (std::size_t index = 0; index < sources.size(); ++index) {
         auto done = callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
-            [weak](HRESULT, LPCWSTR) {
-                auto alive = weak.lock();
-                if (alive && !alive->closed && --alive->scripts_unconfirmed == 0) {
-                    navigate(alive);
+            [weak, index](HRESULT result, LPCWSTR) {
+                if (auto alive = weak.lock()) {
+                    script_registered(alive, result, index);
                 }
                 return S_OK;
             });
-        if (FAILED(
-                state->webview->AddScriptToExecuteOnDocumentCreated(source.c_str(), done.get()))) {
+        if (HRESULT added = state->webview->AddScriptToExecuteOnDocumentCreated(
+                sources[index].c_str(), done.get());
+            FAILED(added)) {
             // Refused at once: it will not be confirmed either.
-            if (--state->scripts_unconfirmed == 0) {
-                navigate(state);
-            }
+            script_registered(state, added, index);
+            return;
         }
     }
 }

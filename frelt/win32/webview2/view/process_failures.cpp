@@ -13,13 +13,16 @@ namespace {
 // for good. The core decides, as for a page whose content process ended,
 // whether the page starts again or the error page is shown: either way in a
 // new web view on the same environment, which binds a new browser process.
+// Runs from the window's message loop, after the runtime's event that told
+// of the exit has returned: the old controller is not closed under it.
 void remake_after_browser_exit(const StatePtr& state) {
+    if (state->closed) {
+        return;
+    }
     auto verdict =
         state->host.on_content_crashed(state->config.label, "its browser process exited");
-    // Kept until the runtime's event that told us is over.
-    auto old_controller = std::move(state->controller);
-    auto old_webview = std::move(state->webview);
-    if (old_controller) {
+    state->webview.reset();
+    if (auto old_controller = std::move(state->controller)) {
         old_controller->Close();
     }
     if (verdict.action == CrashVerdict::Action::show_error_page) {
@@ -38,7 +41,15 @@ void on_process_failed(const StatePtr& state, ICoreWebView2ProcessFailedEventArg
         return;
     }
     if (kind == ProcessFailedKind::browser_process_exited) {
-        remake_after_browser_exit(state);
+        // Once only, however often the runtime tells the closed web view.
+        if (!std::exchange(state->remake_posted, true)) {
+            state->tasks->post([weak = WeakState(state)] {
+                if (auto alive = weak.lock()) {
+                    alive->remake_posted = false;
+                    remake_after_browser_exit(alive);
+                }
+            });
+        }
         return;
     }
     if (kind != ProcessFailedKind::render_process_exited) {
@@ -47,10 +58,15 @@ void on_process_failed(const StatePtr& state, ICoreWebView2ProcessFailedEventArg
     // The page's content process is gone and the view shows the runtime's own
     // error page; the core says what comes next.
     auto verdict = state->host.on_content_crashed(state->config.label, "crashed");
-    if (verdict.action == CrashVerdict::Action::reload) {
-        state->webview->Reload();
-    } else {
-        state->webview->NavigateToString(platform::widen(verdict.error_page).c_str());
+    HRESULT done =
+        verdict.action == CrashVerdict::Action::reload
+            ? state->webview->Reload()
+            : state->webview->NavigateToString(platform::widen(verdict.error_page).c_str());
+    if (FAILED(done)) {
+        state->report_once("recover",
+                           "the page could not be shown again after its content "
+                           "process ended: " +
+                               hresult_text(done));
     }
 }
 

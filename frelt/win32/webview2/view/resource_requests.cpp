@@ -16,8 +16,14 @@ void on_web_resource_requested(const StatePtr& state,
         return;
     }
     auto response = state->host.serve(platform::narrow(uri.get()));
-    if (auto answer = make_resource_response(*state->environment.get(), response)) {
-        args->put_Response(answer->get());
+    auto answer = make_resource_response(*state->environment.get(), response);
+    if (!answer) {
+        state->report_once("response",
+                           "a page file could not be answered: " + answer.error().message);
+        return;
+    }
+    if (HRESULT put = args->put_Response(answer->get()); FAILED(put)) {
+        state->report_once("response", "a page file's answer was refused: " + hresult_text(put));
     }
 }
 
@@ -25,8 +31,11 @@ void on_web_resource_requested(const StatePtr& state,
 
 void watch_resource_requests(const StatePtr& state) {
     auto& webview = *state->webview.get();
-    webview.AddWebResourceRequestedFilter(platform::widen(state->host.origin() + "/*").c_str(),
-                                          WebResourceContext::all);
+    if (HRESULT added = webview.AddWebResourceRequestedFilter(
+            platform::widen(state->host.origin() + "/*").c_str(), WebResourceContext::all);
+        FAILED(added)) {
+        state->report_once("filter", "its page files cannot be served: " + hresult_text(added));
+    }
     EventRegistrationToken token;
     webview.add_WebResourceRequested(view_handler<ICoreWebView2WebResourceRequestedEventHandler>(
                                          state, &on_web_resource_requested)

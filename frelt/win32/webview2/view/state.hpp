@@ -3,14 +3,18 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../callback.hpp"
 #include "../controller.hpp"
 #include "../core_webview.hpp"
 #include "../drop_target.hpp"
+#include "../hresult_text.hpp"
 #include "../webview2_view.hpp"
+#include "window_tasks.hpp"
 
 namespace frelt::win32::webview2 {
 
@@ -30,6 +34,8 @@ struct Webview2View::State {
     ComPtr<ICoreWebView2Controller> controller;
     ComPtr<ICoreWebView2> webview;
     ComPtr<DropTarget> drop_target;
+    // Work that must not run inside the runtime's event that asked for it.
+    std::unique_ptr<WindowTasks> tasks;
     // Scripts asked to run before the web view existed, in order.
     std::vector<std::wstring> queued_scripts;
     std::size_t scripts_unconfirmed = 0;
@@ -40,15 +46,27 @@ struct Webview2View::State {
     // Made again after the runtime closed the first one: a failure now has
     // no window creation to fail and is reported on its own.
     bool remade = false;
+    bool remake_posted = false;
     // The document the next first navigation shows instead of the start page.
     std::optional<std::string> page_instead;
+    // Kinds of failure already told: a call that keeps failing is said once.
+    std::set<std::string, std::less<>> reported;
 
     State(Host& h, const WebViewParams& params)
         : host(h),
           parent(params.parent),
           config(*params.config),
           start_url(params.start_url),
-          scripts(params.init_scripts) {}
+          scripts(params.init_scripts),
+          tasks(std::make_unique<WindowTasks>(params.parent)) {}
+
+    // A runtime call that failed once the web view was in place: nothing to
+    // undo, but not silent either.
+    void report_once(std::string_view kind, const std::string& message) {
+        if (reported.emplace(kind).second) {
+            host.log().notice("the web view of `" + config.label + "`: " + message);
+        }
+    }
 };
 
 using StatePtr = std::shared_ptr<Webview2View::State>;

@@ -1,26 +1,49 @@
 #include "view_settings.hpp"
 
+#include <string>
+
 #include "../com_ptr.hpp"
+#include "../hresult_text.hpp"
 
 namespace frelt::win32::webview2 {
 
-void apply_settings(ICoreWebView2& webview, const WindowConfig& config) {
-    ComPtr<ICoreWebView2Settings> settings;
-    if (FAILED(webview.get_Settings(settings.out())) || !settings) {
-        return;
+namespace {
+
+BOOL flag(bool on) {
+    return on ? TRUE : FALSE;
+}
+
+Result<void> check(HRESULT result, const char* setting) {
+    if (FAILED(result)) {
+        return Error{std::string("the web view refused its setting ") + setting + ": " +
+                     hresult_text(result)};
     }
-    settings->put_IsStatusBarEnabled(FALSE);
-    settings->put_AreDevToolsEnabled(FALSE);
-    settings->put_IsScriptEnabled(config.javascript_disabled ? FALSE : TRUE);
-    settings->put_IsWebMessageEnabled(TRUE);
-    settings->put_IsZoomControlEnabled(config.zoom_hotkeys_enabled ? TRUE : FALSE);
-    // Later settings exist only in newer runtimes; an older one keeps its own.
+    return {};
+}
+
+}  // namespace
+
+Result<void> apply_settings(ICoreWebView2& webview, const WindowConfig& config) {
+    ComPtr<ICoreWebView2Settings> settings;
+    if (HRESULT got = webview.get_Settings(settings.out()); FAILED(got) || !settings) {
+        return Error{"the web view's settings could not be reached: " + hresult_text(got)};
+    }
+    FRELT_TRY_VOID(check(settings->put_IsStatusBarEnabled(FALSE), "IsStatusBarEnabled"));
+    FRELT_TRY_VOID(check(settings->put_AreDevToolsEnabled(FALSE), "AreDevToolsEnabled"));
+    FRELT_TRY_VOID(
+        check(settings->put_IsScriptEnabled(flag(!config.javascript_disabled)), "IsScriptEnabled"));
+    FRELT_TRY_VOID(check(settings->put_IsWebMessageEnabled(TRUE), "IsWebMessageEnabled"));
+    FRELT_TRY_VOID(check(settings->put_IsZoomControlEnabled(flag(config.zoom_hotkeys_enabled)),
+                         "IsZoomControlEnabled"));
     if (auto pinch = query<ICoreWebView2Settings5>(settings.get())) {
-        pinch->put_IsPinchZoomEnabled(config.zoom_hotkeys_enabled ? TRUE : FALSE);
+        FRELT_TRY_VOID(check(pinch->put_IsPinchZoomEnabled(flag(config.zoom_hotkeys_enabled)),
+                             "IsPinchZoomEnabled"));
     }
     if (auto swipe = query<ICoreWebView2Settings6>(settings.get())) {
-        swipe->put_IsSwipeNavigationEnabled(FALSE);
+        FRELT_TRY_VOID(
+            check(swipe->put_IsSwipeNavigationEnabled(FALSE), "IsSwipeNavigationEnabled"));
     }
+    return {};
 }
 
 }  // namespace frelt::win32::webview2

@@ -35,14 +35,18 @@ void on_web_message_received(const StatePtr& state,
     // The sender is what the runtime says posted the message, never the message.
     CallSource sender{platform::narrow(source.get()), state->config.label, state->config.label};
     WeakState weak = state;
-    state->host.invoke(call->message, std::move(sender),
-                       [weak, id = call->id](const InvokeAnswer& answer) {
-                           auto alive = weak.lock();
-                           if (alive && alive->webview && !alive->closed) {
-                               alive->webview->PostWebMessageAsJson(
-                                   platform::widen(answer_json(id, answer)).c_str());
-                           }
-                       });
+    state->host.invoke(
+        call->message, std::move(sender), [weak, id = call->id](const InvokeAnswer& answer) {
+            auto alive = weak.lock();
+            if (alive && alive->webview && !alive->closed) {
+                if (HRESULT posted = alive->webview->PostWebMessageAsJson(
+                        platform::widen(answer_json(id, answer)).c_str());
+                    FAILED(posted)) {
+                    alive->report_once("answer",
+                                       "an answer could not be posted: " + hresult_text(posted));
+                }
+            }
+        });
 }
 
 // The host hears calls only from the top-level document. A frame inside the

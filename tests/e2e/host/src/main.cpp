@@ -80,6 +80,9 @@ int main() {
     builder.command_handler(
         [held](frelt::Invoke& call) { return handle_test_command(call, *held); });
     auto context = frelt::build_context_on_thread(app_generated::generate_context);
-    auto error = std::move(builder).run(std::move(context));
-    frelt::fatal("error while running the test host: " + error.message);
+    auto status = std::move(builder).run(std::move(context));
+    if (!status) {
+        frelt::fatal("error while running the test host: " + status.error().message);
+    }
+    return *status;
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "../webview_host.hpp"
+#include "../webview_provider.hpp"
 #include "environment_cache.hpp"
 #include "runtime_loader.hpp"
 #include "webview2_view.hpp"
@@ -17,9 +17,9 @@ using webview2::RuntimeLoader;
 
 // The runtime found through its loader. Members go in reverse order: the
 // environments before the loader library that made them, OLE last.
-class Webview2Host final : public WebViewHost {
+class Webview2Provider final : public WebViewProvider {
 public:
-    explicit Webview2Host(RuntimeLoader loader)
+    explicit Webview2Provider(RuntimeLoader loader)
         : m_loader(std::move(loader)), m_environments(m_loader.create_environment()) {}
 
     Result<std::unique_ptr<WebView>> create(Host& host, const WebViewParams& params) override {
@@ -39,14 +39,14 @@ public:
 private:
     // The runtime wants a single-threaded apartment on this thread, and the
     // shell's drop handling needs OLE.
-    OleSession m_ole = OleSession::adopt(SUCCEEDED(OleInitialize(nullptr)));
+    ComScope m_ole{ComScope::Library::ole};
     RuntimeLoader m_loader;
     EnvironmentCache m_environments;
 };
 
 }  // namespace
 
-Result<std::unique_ptr<WebViewHost>> find_webview_host() {
+Result<std::unique_ptr<WebViewProvider>> find_webview_provider() {
     auto loader = RuntimeLoader::load();
     if (!loader) {
         return loader.error();
@@ -54,7 +54,7 @@ Result<std::unique_ptr<WebViewHost>> find_webview_host() {
     if (auto version = loader->installed_version(); !version) {
         return version.error();
     }
-    return std::unique_ptr<WebViewHost>(std::make_unique<Webview2Host>(std::move(*loader)));
+    return std::unique_ptr<WebViewProvider>(std::make_unique<Webview2Provider>(std::move(*loader)));
 }
 
 }  // namespace frelt::win32

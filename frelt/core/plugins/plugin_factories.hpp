@@ -6,7 +6,8 @@
 
 namespace frelt {
 
-// The shell's built-in plug-ins, one file each.
+// One factory per built-in plug-in, each defined in that plug-in's own file;
+// core_plugins() (core_plugins.hpp) puts them together in catalogue order.
 std::unique_ptr<Plugin> make_app_plugin();
 std::unique_ptr<Plugin> make_event_plugin();
 std::unique_ptr<Plugin> make_image_plugin();

@@ -36,17 +36,19 @@ public:
     virtual void eval_script(std::string_view script) = 0;
 };
 
-// A web-view runtime found on this machine. The window shell asks for one when
-// it creates a window; an error from find_webview_host() means no usable
+// A web-view runtime found on this machine, which makes the web view of each
+// of the shell's windows (the web views report to frelt::Host, the core; this
+// is only where they come from). The window shell asks for one when it
+// creates a window; an error from find_webview_provider() means no usable
 // runtime, and the shell then runs its missing-runtime path. create() returns
 // once the web view exists; its error fails the window's creation.
-class WebViewHost {
+class WebViewProvider {
 public:
-    virtual ~WebViewHost() = default;
+    virtual ~WebViewProvider() = default;
     virtual Result<std::unique_ptr<WebView>> create(Host& host, const WebViewParams& params) = 0;
 };
 
-// Provided by the web-view host linked into the backend.
-Result<std::unique_ptr<WebViewHost>> find_webview_host();
+// Defined by the provider linked into the backend (webview2/, or none).
+Result<std::unique_ptr<WebViewProvider>> find_webview_provider();
 
 }  // namespace frelt::win32
