@@ -75,32 +75,7 @@ struct Snapshot {
     }
 };
 
-void watch(Display* display, Window window, double seconds, int damage_event);
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: frame_watch WINDOW SECONDS\n");
-        return 2;
-    }
-    const Window window = std::strtoul(argv[1], nullptr, 0);
-    const double seconds = std::atof(argv[2]);
-    Display* display = XOpenDisplay(nullptr);
-    int damage_event = 0;
-    int damage_error = 0;
-    if (display == nullptr || XDamageQueryExtension(display, &damage_event, &damage_error) == 0 ||
-        XShmQueryExtension(display) == False) {
-        std::fprintf(stderr, "frame_watch: no display with the Damage and MIT-SHM extensions\n");
-        return 1;
-    }
-    watch(display, window, seconds, damage_event);
-    XCloseDisplay(display);
-    return 0;
-}
-
-namespace {
-
+// Counts frames for `seconds` and prints the figures.
 void watch(Display* display, Window window, double seconds, int damage_event) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
@@ -154,3 +129,23 @@ void watch(Display* display, Window window, double seconds, int damage_event) {
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: frame_watch WINDOW SECONDS\n");
+        return 2;
+    }
+    const Window window = std::strtoul(argv[1], nullptr, 0);
+    const double seconds = std::atof(argv[2]);
+    Display* display = XOpenDisplay(nullptr);
+    int damage_event = 0;
+    int damage_error = 0;
+    if (display == nullptr || XDamageQueryExtension(display, &damage_event, &damage_error) == 0 ||
+        XShmQueryExtension(display) == False) {
+        std::fprintf(stderr, "frame_watch: no display with the Damage and MIT-SHM extensions\n");
+        return 1;
+    }
+    watch(display, window, seconds, damage_event);
+    XCloseDisplay(display);
+    return 0;
+}
