@@ -80,10 +80,10 @@ def drop_points(count, width=800, height=600):
 class Files:
     """vorle's page with the engine beside it, served over loopback HTTP for Chromium."""
 
-    def __init__(self):
+    def __init__(self, page):
         self.folder = tempfile.mkdtemp(prefix="frame-bench-")
-        for name in os.listdir(os.path.join(ROOT, "src")):
-            path = os.path.join(ROOT, "src", name)
+        for name in os.listdir(page):
+            path = os.path.join(page, name)
             if os.path.isfile(path):
                 shutil.copy(path, self.folder)
         shutil.copy(MATTER, self.folder)
@@ -111,9 +111,9 @@ def programs(args, files, profile):
     return {
         "vorle": ({}, [args.vorle], "^vorle$"),
         "F2nc": ({"WEBKIT_DISABLE_COMPOSITING_MODE": "1"},
-                 [args.floor, "serve", os.path.join(ROOT, "src"), MATTER], "^webkit-floor$"),
+                 [args.floor, "serve", args.page, MATTER], "^webkit-floor$"),
         # The same host composited (through software GL where there is no GPU).
-        "F2": ({}, [args.floor, "serve", os.path.join(ROOT, "src"), MATTER], "^webkit-floor$"),
+        "F2": ({}, [args.floor, "serve", args.page, MATTER], "^webkit-floor$"),
         # Full screen is the 800x600 viewport; the sandbox refuses to run as root.
         "Chromium": ({}, [args.chromium, "--kiosk", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
                           "--password-store=basic", "--autoplay-policy=no-user-gesture-required",
@@ -170,6 +170,8 @@ def main():
     parser.add_argument("--settle", type=float, default=3, help="seconds from the window to the first drop")
     parser.add_argument("--counts", default=",".join(map(str, COUNTS)))
     parser.add_argument("--only", default="vorle,F2nc,Chromium")
+    parser.add_argument("--page", default=os.path.join(ROOT, "src"),
+                        help="the page folder the floors show (vorle shows its own, built in)")
     args = parser.parse_args()
     args.counts = [int(c) for c in args.counts.split(",")]
     missing = desktop.missing_tools()
@@ -180,7 +182,7 @@ def main():
     names = args.only.split(",")
     figures = {(name, n): [] for name in names for n in args.counts}
     loads = []
-    files = Files()
+    files = Files(args.page)
     try:
         for index in range(args.rounds):
             order = names if index % 2 == 0 else list(reversed(names))
