@@ -8,7 +8,7 @@ PROFILE ?= run
 # each build runs in parallel inside.
 .NOTPARALLEL:
 
-.PHONY: setup build windows-build run test test-sanitize fuzz package windows package-windows bench bench-windows format tidy clean
+.PHONY: setup build windows-build run test test-sanitize fuzz package windows package-windows release release-check bench bench-windows format tidy clean
 
 setup:
 	@tools/setup.sh $(PROFILE)
@@ -66,6 +66,20 @@ package-windows: PROFILE = windows
 package-windows: setup windows-build
 	@cmake --build --preset windows --target package-msi
 
+# A release of the checked-out commit in dist/: vorle.exe and vorle.pdb, the
+# installer, the Debian package, the source archive and SHA256SUMS. The tree
+# must be its commit, unchanged.
+release: PROFILE = release
+release: setup
+	@tools/release.sh clean-check
+	@$(MAKE) --no-print-directory package package-windows
+	@tools/release.sh
+
+# Two releases of the commit, from clones in folders of other names and
+# lengths built one after the other, compared file by file (slow: two whole builds).
+release-check:
+	@tools/release-check.sh
+
 # Size against the Linux executable, start to the dialog against a minimal
 # Win32 program (under Wine).
 bench-windows: PROFILE = test
@@ -94,4 +108,4 @@ tidy: build windows-build
 		'bench/win/*.cpp' | xargs clang-tidy -p build-win --quiet
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-package build-win
+	rm -rf build build-sanitize build-fuzz build-package build-win dist

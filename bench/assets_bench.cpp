@@ -170,13 +170,5 @@ BENCHMARK_CAPTURE(handler, sound.mp3, "/tolvik-metal-pipe-falling-sound.mp3")
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    bench::TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_ratios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_and_print(argc, argv, print_ratios);
 }

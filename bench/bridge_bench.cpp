@@ -102,13 +102,5 @@ BENCHMARK_CAPTURE(dispatch, refused, k_refused);
 BENCHMARK_CAPTURE(json_parse, refused, k_refused);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    bench::TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_shares(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_and_print(argc, argv, print_shares);
 }

@@ -38,4 +38,19 @@ private:
     std::map<std::string, double> m_times;
 };
 
+// A benchmark program's main: runs what the command line asks for, then hands
+// the times to `print` for the ratios measured side by side.
+template <class Print>
+int run_and_print(int argc, char** argv, Print print) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    TimingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    print(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace bench

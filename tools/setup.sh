@@ -3,6 +3,7 @@
 #   tools/setup.sh           build and run vorle   (tools/packages/run.txt)
 #   tools/setup.sh package   also the Debian package (+ package.txt)
 #   tools/setup.sh windows   also the Windows executable and installer (+ windows.txt)
+#   tools/setup.sh release   both of those, for make release (+ package.txt, windows.txt)
 #   tools/setup.sh test      also every test, benchmark and fuzz target (+ test.txt,
 #                            windows.txt)
 # Each installs the missing Debian packages of its lists and the pinned npm
@@ -16,9 +17,10 @@ case $profile in
 run) lists="run" ;;
 package) lists="run package" ;;
 windows) lists="run windows" ;;
+release) lists="run package windows" ;;
 test) lists="run package windows test" ;;
 *)
-    echo "setup: unknown profile '$profile' (run, package, windows or test)" >&2
+    echo "setup: unknown profile '$profile' (run, package, windows, release or test)" >&2
     exit 2
     ;;
 esac

@@ -1,8 +1,8 @@
 // Frame rate with many pipes, the same scenario in every program that shows
 // vorle's page (injected ahead of the page): drops pipes through the page's
-// own mousedown listener, lets them fall, then counts animation frames. The
-// page steps the engine once per frame, so frames per second are steps per
-// second too. Per frame, the time of the engine's step and of the page's
+// own mousedown listener, lets them fall, then counts animation frames. At
+// 60 frames a second the page steps the engine once per frame, so frames per
+// second are steps per second too. Per frame, the time of the engine's step and of the page's
 // drawing is measured as well.
 (function () {
     'use strict';
@@ -61,5 +61,32 @@
             step_ms: spent.step / frameCount, draw_ms: spent.draw / frameCount,
             drawn_share: spent.draws / frameCount,
         };
+    };
+
+    // Input to frame: for each of the next `count` real left presses, the
+    // time from the event (its timeStamp, when the browser took it from the
+    // system) to the page's handler, and to the end of the first drawing
+    // that shows its pipe. What the compositor and the display add after
+    // that is the same page in any browser and is not seen here.
+    window.__latencyRun = function (count) {
+        return new Promise((resolve) => {
+            const rounds = [];
+            let waiting = null;
+            window.addEventListener('mousedown', (event) => {
+                if (event.isTrusted && event.button === 0 && rounds.length < count) {
+                    waiting = { toHandler: performance.now() - event.timeStamp, at: event.timeStamp };
+                }
+            }, true);
+            const draw = Matter.Render.world;
+            Matter.Render.world = function () {
+                const result = draw.apply(this, arguments);
+                if (waiting) {
+                    rounds.push({ to_handler_ms: waiting.toHandler, to_drawn_ms: performance.now() - waiting.at });
+                    waiting = null;
+                    if (rounds.length === count) resolve(rounds);
+                }
+                return result;
+            };
+        });
     };
 })();

@@ -23,7 +23,12 @@ constexpr auto k_reverse = make_reverse();
 
 std::string base64_encode(std::span<const std::uint8_t> bytes) {
     std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    base64_append(bytes, out);
+    return out;
+}
+
+void base64_append(std::span<const std::uint8_t> bytes, std::string& out) {
+    out.reserve(out.size() + base64_size(bytes.size()));
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         std::uint32_t n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
@@ -42,7 +47,6 @@ std::string base64_encode(std::span<const std::uint8_t> bytes) {
         out += rest == 2 ? k_alphabet[(n >> 6) & 63] : '=';
         out += '=';
     }
-    return out;
 }
 
 std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {

@@ -16,6 +16,7 @@
 namespace frelt {
 
 class Host;
+class MenuShell;
 
 struct PhysicalSize {
     std::uint32_t width = 0;
@@ -150,6 +151,9 @@ public:
     // possibly after this returns, and the loop runs on meanwhile.
     using RevealDone = std::function<void(Result<void>)>;
     virtual void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) = 0;
+
+    // Window menus, context menus and tray icons; nothing on a platform without them.
+    virtual MenuShell* menu_shell() { return nullptr; }
 };
 
 // Provided by the backend that is linked in.

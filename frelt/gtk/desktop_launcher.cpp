@@ -104,7 +104,7 @@ Result<void> launch_default(const std::string& uri) {
 
 }  // namespace
 
-DesktopLauncher system_launcher(FileManagerBus bus) {
+DesktopLauncher system_launcher(const FileManagerBus& bus) {
     return {.show_items =
                 [bus](const std::vector<std::string>& uris, std::function<void(bool)> shown) {
                     ShowItemsCall::start(std::make_unique<ShowItemsCall>(uris, std::move(shown)),

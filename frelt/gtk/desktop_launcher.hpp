@@ -30,7 +30,7 @@ struct FileManagerBus {
 };
 
 // The desktop's own: D-Bus FileManager1 and GIO's default handlers.
-DesktopLauncher system_launcher(FileManagerBus bus = {});
+DesktopLauncher system_launcher(const FileManagerBus& bus = {});
 
 // The file: address of an absolute path.
 Result<std::string> file_uri(const std::filesystem::path& path);

@@ -59,6 +59,7 @@ GtkRuntime::~GtkRuntime() {
 
 Result<int> GtkRuntime::run(Host& host) {
     m_host = &host;
+    m_menus.attach(host);
     m_has_gpu = has_render_node();
     if (!m_has_gpu) {
         // The views draw without compositing here (their settings say so);
@@ -67,6 +68,12 @@ Result<int> GtkRuntime::run(Host& host) {
         // thread of ours runs; a value the user gave stays.
         g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     }
+    // When the sound server's sink fails (no server, or it went away), media
+    // playback falls back on the OpenAL sink, which goes to the same server
+    // or the sound card and, failing as well, printed nine ALSA and OpenAL
+    // errors for every sound played. It is left out of the choice; a value
+    // the user gave stays.
+    g_setenv("GST_PLUGIN_FEATURE_RANK", "openalsink:NONE", FALSE);
     m_sandbox = SandboxTrial::start();
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
         return Error{"cannot open the display"};

@@ -11,6 +11,7 @@
 #include "../core/window_list.hpp"
 #include "desktop_launcher.hpp"
 #include "glib_handles.hpp"
+#include "gtk_menus.hpp"
 #include "gtk_window.hpp"
 #include "loopback_server.hpp"
 #include "web_context.hpp"
@@ -41,6 +42,7 @@ public:
     Result<void> open_path(const std::filesystem::path& path,
                            std::optional<std::string_view> with) override;
     void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) override;
+    MenuShell* menu_shell() override { return &m_menus; }
 
     // Whether the web views have a GPU to draw with; looked up once per run.
     bool has_gpu() const { return m_has_gpu; }
@@ -63,6 +65,7 @@ private:
     // Windows destroyed during a signal of their own are freed on the next turn.
     WindowList<GtkWebviewWindow> m_windows;
     GSourceId m_release_closed;
+    GtkMenus m_menus{*this};
 };
 
 }  // namespace frelt::gtk

@@ -134,7 +134,12 @@ GtkWebviewWindow::GtkWebviewWindow(GtkRuntime& runtime, Host& host, const Window
     if (config.drag_drop_enabled) {
         m_drops = std::make_unique<DropHandler>(host, view_widget, m_label);
     }
-    gtk_container_add(GTK_CONTAINER(window), view_widget);
+    // The configuration asks for no zoom of its own: one CSS pixel per
+    // logical pixel of the window.
+    m_zoom = std::make_unique<PageZoom>(m_view, 1.0);
+    m_box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_end(GTK_BOX(m_box), view_widget, TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window), m_box);
 
     if (config.maximized) {
         gtk_window_maximize(window);
@@ -149,6 +154,7 @@ GtkWebviewWindow::GtkWebviewWindow(GtkRuntime& runtime, Host& host, const Window
 GtkWebviewWindow::~GtkWebviewWindow() {
     // Calls still waiting are answered (with an error) while the view exists.
     m_drops.reset();
+    m_zoom.reset();
     m_policy_signal.reset();
     m_crash_signal.reset();
     m_bridge.reset();
@@ -161,10 +167,31 @@ GtkWebviewWindow::~GtkWebviewWindow() {
 void GtkWebviewWindow::open(const std::string& url) {
     webkit_web_view_load_uri(m_view, url.c_str());
     gtk_widget_show(GTK_WIDGET(m_view));
+    gtk_widget_show(m_box);
     if (m_visible) {
         gtk_widget_show(m_window.get());
     }
     gtk_widget_grab_focus(GTK_WIDGET(m_view));
+}
+
+void GtkWebviewWindow::set_menu_bar(GtkWidget* bar, GtkAccelGroup* accelerators) {
+    if (m_menu_bar != nullptr) {
+        gtk_widget_destroy(m_menu_bar);
+        m_menu_bar = nullptr;
+    }
+    if (m_accelerators) {
+        gtk_window_remove_accel_group(toplevel(), m_accelerators.get());
+        m_accelerators = {};
+    }
+    if (bar != nullptr) {
+        m_menu_bar = bar;
+        gtk_box_pack_start(GTK_BOX(m_box), bar, FALSE, FALSE, 0);
+        gtk_widget_show_all(bar);
+    }
+    if (accelerators != nullptr) {
+        m_accelerators = GObjectPtr<GtkAccelGroup>::retain(accelerators);
+        gtk_window_add_accel_group(toplevel(), accelerators);
+    }
 }
 
 void GtkWebviewWindow::on_destroy(GtkWidget* /*widget*/, gpointer self) {

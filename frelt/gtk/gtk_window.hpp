@@ -10,6 +10,7 @@
 #include "../core/runtime.hpp"
 #include "drop_handler.hpp"
 #include "glib_handles.hpp"
+#include "page_zoom.hpp"
 #include "webview_bridge.hpp"
 
 namespace frelt::gtk {
@@ -34,6 +35,12 @@ public:
     // Shows the window and loads the web view's start address.
     void open(const std::string& url);
 
+    // Puts `bar` above the web view (nullptr: none) and makes `accelerators`
+    // the window's, in place of the ones before.
+    void set_menu_bar(GtkWidget* bar, GtkAccelGroup* accelerators);
+    GtkWindow* toplevel() const { return GTK_WINDOW(m_window.get()); }
+    WebKitWebView* view() const { return m_view; }
+
 private:
     static void on_destroy(GtkWidget* widget, gpointer self);
     static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
@@ -48,12 +55,17 @@ private:
     // The toplevel belongs to GTK until it is destroyed; the extra reference
     // keeps the pointers valid for as long as this object needs them.
     GObjectPtr<GtkWidget> m_window;
+    // The menu bar (when a page sets one) over the web view, which fills the rest.
+    GtkWidget* m_box = nullptr;
+    GtkWidget* m_menu_bar = nullptr;
+    GObjectPtr<GtkAccelGroup> m_accelerators;
     std::unique_ptr<WebviewBridge> m_bridge;
     GObjectPtr<WebKitWebView> m_view_ref;
     WebKitWebView* m_view = nullptr;
     SignalConnection m_policy_signal;
     SignalConnection m_crash_signal;
     std::unique_ptr<DropHandler> m_drops;
+    std::unique_ptr<PageZoom> m_zoom;
     // Connected until the toplevel is destroyed, by GTK or by this object.
     SignalConnection m_destroy_signal;
 };

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "../core/bridge/answer_text.hpp"
 #include "glib_handles.hpp"
 #include "gtk_scripts.hpp"
 #include "webkit_handles.hpp"
@@ -32,18 +31,17 @@ void add_script(WebKitUserContentManager* manager, std::string_view source,
 }  // namespace
 
 // A call the host has not answered yet. The answer sink holds it; the bridge
-// only watches it, to answer with an error if the web view goes away first.
+// only watches it, to let go of it if the web view goes away first.
 struct WebviewBridge::PendingCall {
     ScriptMessageReplyRef reply;
     GObjectPtr<JSCContext> context;
 
-    void answer(const InvokeAnswer& answer) {
+    void answer(const std::string& text) {
         if (!reply) {
             return;
         }
-        // One string, a kind letter and the payload. Built from bytes, so that
-        // a text with a NUL in it arrives whole.
-        auto text = answer_text(answer);
+        // The host's text as it is, made from bytes so that a NUL in it
+        // arrives whole.
         auto bytes = GBytesRef::adopt(g_bytes_new(text.data(), text.size()));
         auto result = GObjectPtr<JSCValue>::adopt(
             jsc_value_new_string_from_bytes(context.get(), bytes.get()));
@@ -92,8 +90,9 @@ void WebviewBridge::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
             bridge.m_provisional = false;
             const char* uri = webkit_web_view_get_uri(view);
             bridge.m_committed_uri = uri != nullptr ? uri : "";
-            // A new document: the listeners the old one registered are gone.
-            bridge.m_host.on_page_load(bridge.m_label);
+            // A new document: what the old one held is gone, and so are the
+            // answers still owed to it.
+            bridge.m_document = bridge.m_host.on_page_load(bridge.m_label, bridge.m_committed_uri);
             break;
         }
         case WEBKIT_LOAD_FINISHED:
@@ -121,9 +120,11 @@ WebviewBridge::~WebviewBridge() {
     m_message_signal.reset();
     webkit_user_content_manager_unregister_script_message_handler_in_world(m_manager.get(),
                                                                            k_handler, k_world);
+    // The page went with the web view: nobody waits for these any more.
     for (const auto& weak : m_pending) {
         if (auto call = weak.lock()) {
-            call->answer({InvokeAnswer::Kind::error, "the web view was closed"});
+            call->reply.reset();
+            call->context.reset();
         }
     }
 }
@@ -136,25 +137,22 @@ gboolean WebviewBridge::on_message(WebKitUserContentManager* /*manager*/, JSCVal
 
 void WebviewBridge::receive(JSCValue* value, WebKitScriptMessageReply* reply) {
     std::erase_if(m_pending, [](const auto& weak) { return weak.expired(); });
+    if (!jsc_value_is_string(value)) {
+        return;  // not the transport's text: there is nobody to answer
+    }
+    auto bytes = GBytesRef::adopt(jsc_value_to_string_as_bytes(value));
+    gsize size = 0;
+    const auto* data =
+        bytes ? static_cast<const char*>(g_bytes_get_data(bytes.get(), &size)) : nullptr;
+    std::string_view text(data != nullptr ? data : "", data != nullptr ? size : 0);
 
     auto call = std::make_shared<PendingCall>();
     call->reply = ScriptMessageReplyRef::retain(reply);
     call->context = GObjectPtr<JSCContext>::retain(jsc_value_get_context(value));
-    if (!jsc_value_is_string(value)) {
-        call->answer({InvokeAnswer::Kind::error, "malformed command call"});
-        return;
-    }
-    std::string message;
-    if (auto bytes = GBytesRef::adopt(jsc_value_to_string_as_bytes(value))) {
-        gsize size = 0;
-        const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
-        message.assign(data != nullptr ? data : "", size);
-    }
-
-    CallSource source{m_committed_uri, m_label, m_label};
     m_pending.push_back(call);
-    m_host.invoke(message, std::move(source),
-                  [call](const InvokeAnswer& answer) { call->answer(answer); });
+    CallSource source{m_committed_uri, m_label, m_label, m_document};
+    m_host.on_message(source, text, PostedSize::within_bound,
+                      [call](const std::string& answer) { call->answer(answer); });
 }
 
 }  // namespace frelt::gtk

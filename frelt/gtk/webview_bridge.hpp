@@ -16,9 +16,9 @@ namespace frelt::gtk {
 // registered for a script world of its own that only the top frame gets, so no
 // iframe and no script of the page's world can post to it; the page world's
 // transport reaches it through DOM events. The sender is taken from the web
-// view (its current address and the window's label), never from the message,
-// and every message is answered exactly once: by the host, or with an error
-// when the web view goes away first.
+// view (its current address, the window's label and the document's token),
+// never from the message. The texts of calls and answers are the host's, carried
+// as they are.
 class WebviewBridge {
 public:
     WebviewBridge(Host& host, std::string label);
@@ -53,6 +53,8 @@ private:
     // only provisional, when the old document still runs and can post.
     std::string m_committed_uri;
     bool m_provisional = false;
+    // The core's token of the committed document, carried with its calls.
+    DocumentToken m_document = 0;
     std::vector<std::weak_ptr<PendingCall>> m_pending;
 };
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "../core/base64.hpp"
 #include "../core/bridge/bounded_json.hpp"
@@ -41,38 +42,7 @@ std::optional<std::string> optional_text(const Json& request, const char* key) {
     return std::nullopt;
 }
 
-// Turns a probe "invoke" line into the bridge's wire message and the sender
-// that a web view would report, then answers through the host's dispatch.
-Json invoke_line(Host& host, const Json& request, std::string_view origin) {
-    if (!request["invoke"].is_string()) {
-        return error_line("\"invoke\" must be a command name");
-    }
-    Json message{{"cmd", request["invoke"]}};
-    if (request.contains("bytes")) {
-        if (!request["bytes"].is_string()) {
-            return error_line("\"bytes\" must be base64 text");
-        }
-        message["bytes"] = request["bytes"];
-    } else {
-        message["args"] = request.contains("args") ? request["args"] : Json::object();
-    }
-    for (const char* key : {"url", "window", "webview"}) {
-        if (request.contains(key) && !request[key].is_string()) {
-            return error_line("\"" + std::string(key) + "\" must be a string");
-        }
-    }
-    CallSource source{optional_text(request, "url").value_or(std::string(origin) + "/"),
-                      optional_text(request, "window").value_or("main"),
-                      optional_text(request, "webview").value_or("main")};
-    // Shared, so a handler that answers late writes somewhere valid.
-    auto answer = std::make_shared<std::optional<InvokeAnswer>>();
-    host.invoke(message.dump(), std::move(source),
-                [answer](InvokeAnswer a) { *answer = std::move(a); });
-    if (!answer->has_value()) {
-        // Every handler of a headless run answers before it returns.
-        return Json{{"err", "the command did not answer"}};
-    }
-    const auto& given = answer->value();
+Json answer_json(const InvokeAnswer& given) {
     switch (given.kind) {
         case InvokeAnswer::Kind::error:
             return Json{{"err", given.payload}};
@@ -121,12 +91,14 @@ public:
 
     std::optional<Monitor> current_monitor() const override { return virtual_monitor(); }
     void toggle_maximize() override { m_maximized = !m_maximized; }
-    void eval_script(std::string_view /*script*/) override {}
+    void eval_script(std::string_view script) override { m_scripts.emplace_back(script); }
+    std::vector<std::string> take_scripts() { return std::exchange(m_scripts, {}); }
 
 private:
     WindowConfig m_config;
     std::string m_url;
     bool m_maximized = false;
+    std::vector<std::string> m_scripts;
 };
 
 HeadlessRuntime::HeadlessRuntime(std::istream& in, std::ostream& out) : m_in(in), m_out(out) {}
@@ -153,6 +125,8 @@ Json HeadlessRuntime::close_line(Host& host, const Json& request) {
         return error_line("there is no window labelled `" + label + "`");
     }
     m_windows.erase(found);
+    m_documents.erase(label);
+    m_menus.forget_window(label);
     host.on_window_closed(label);
     return Json{{"closed", label}};
 }
@@ -163,6 +137,157 @@ Json HeadlessRuntime::windows_line() const {
         list.push_back({{"label", window->label()}, {"url", window->url()}});
     }
     return Json{{"windows", std::move(list)}};
+}
+
+// The sender a web view would report for a line: its labels and the document
+// it shows. A line from an address other than the shown document's is a page
+// that navigated there first.
+Result<CallSource> HeadlessRuntime::sender(Host& host, const Json& request) {
+    for (const char* key : {"url", "window", "webview"}) {
+        if (request.contains(key) && !request[key].is_string()) {
+            return Error{"\"" + std::string(key) + "\" must be a string"};
+        }
+    }
+    auto webview = optional_text(request, "webview").value_or("main");
+    auto url = optional_text(request, "url");
+    auto shown = m_documents.find(webview);
+    if (shown == m_documents.end() || (url && *url != shown->second.url)) {
+        auto address = url.value_or(host.origin() + "/");
+        auto token = host.on_page_load(webview, address);
+        shown = m_documents.insert_or_assign(webview, Document{token, address}).first;
+    }
+    return CallSource{shown->second.url, optional_text(request, "window").value_or("main"), webview,
+                      shown->second.token};
+}
+
+// Each call gets a number; its answer is this line's answer when it comes
+// before the line is done, and a "late" entry of a later line otherwise.
+Json HeadlessRuntime::call_line(std::uint64_t number) {
+    auto answered = m_answers.find(number);
+    if (answered == m_answers.end()) {
+        return Json{{"pending", number}};
+    }
+    auto answer = std::move(answered->second);
+    m_answers.erase(answered);
+    return answer;
+}
+
+// Turns a probe "invoke" line into the bridge's wire message and the sender
+// that a web view would report, then answers through the host's dispatch.
+Json HeadlessRuntime::invoke_line(Host& host, const Json& request) {
+    if (!request["invoke"].is_string()) {
+        return error_line("\"invoke\" must be a command name");
+    }
+    Json message{{"cmd", request["invoke"]}};
+    if (request.contains("bytes")) {
+        if (!request["bytes"].is_string()) {
+            return error_line("\"bytes\" must be base64 text");
+        }
+        message["bytes"] = request["bytes"];
+    } else {
+        message["args"] = request.contains("args") ? request["args"] : Json::object();
+    }
+    auto source = sender(host, request);
+    if (!source) {
+        return error_line(source.error().message);
+    }
+    auto number = ++m_calls;
+    host.invoke(message.dump(), std::move(*source), [this, number](const InvokeAnswer& given) {
+        m_answers[number] = answer_json(given);
+    });
+    return call_line(number);
+}
+
+// Posts a text as a page's transport would ({"frame": true}: from a frame
+// inside the page); the answer is the host's text, as it is.
+Json HeadlessRuntime::post_line(Host& host, const Json& request) {
+    if (!request["post"].is_string()) {
+        return error_line("\"post\" must be the text a transport posts");
+    }
+    const auto& text = request["post"].get_ref<const std::string&>();
+    auto number = ++m_calls;
+    PageSink reply = [this, number](std::string answer) {
+        m_answers[number] = Json{{"text", std::move(answer)}};
+    };
+    if (request.contains("frame") && request["frame"] == true) {
+        host.on_frame_message(text, std::move(reply));
+    } else {
+        auto source = sender(host, request);
+        if (!source) {
+            return error_line(source.error().message);
+        }
+        host.on_message(*source, text, PostedSize::within_bound, std::move(reply));
+    }
+    return call_line(number);
+}
+
+// A new document in a web view, as a navigation or a reload commits one.
+Json HeadlessRuntime::navigate_line(Host& host, const Json& request) {
+    if (!request["navigate"].is_string()) {
+        return error_line("\"navigate\" must be a web view label");
+    }
+    if (request.contains("url") && !request["url"].is_string()) {
+        return error_line("\"url\" must be a string");
+    }
+    auto webview = request["navigate"].get<std::string>();
+    auto shown = m_documents.find(webview);
+    auto url = optional_text(request, "url")
+                   .value_or(shown != m_documents.end() ? shown->second.url : host.origin() + "/");
+    auto token = host.on_page_load(webview, url);
+    m_documents.insert_or_assign(webview, Document{token, url});
+    return Json{{"navigated", webview}, {"document", token}};
+}
+
+Json HeadlessRuntime::choose_line(Host& host, const Json& request) {
+    if (!request["choose"].is_number_unsigned() ||
+        (request.contains("window") && !request["window"].is_string())) {
+        return error_line("\"choose\" must be an item key, \"window\" a window label");
+    }
+    auto key = request["choose"].get<std::uint32_t>();
+    host.on_menu_item(optional_text(request, "window").value_or(""), key);
+    return Json{{"chosen", key}};
+}
+
+Json HeadlessRuntime::tray_event_line(Host& host, const Json& request) {
+    if (!request["tray_event"].is_number_unsigned()) {
+        return error_line("\"tray_event\" must be a tray key");
+    }
+    TrayEvent event;
+    auto kind = optional_text(request, "kind").value_or("click");
+    for (auto candidate : {TrayEventKind::click, TrayEventKind::double_click, TrayEventKind::enter,
+                           TrayEventKind::leave}) {
+        if (tray_event_name(candidate) == kind) {
+            event.kind = candidate;
+        }
+    }
+    auto button = optional_text(request, "button").value_or("left");
+    for (auto candidate : {MouseButton::left, MouseButton::right, MouseButton::middle}) {
+        if (mouse_button_name(candidate) == button) {
+            event.button = candidate;
+        }
+    }
+    auto coordinate = [&](const char* name) {
+        return request.contains(name) && request[name].is_number_integer()
+                   ? static_cast<std::int32_t>(request[name].get<std::int64_t>())
+                   : 0;
+    };
+    event.position = {coordinate("x"), coordinate("y")};
+    auto key = request["tray_event"].get<std::uint32_t>();
+    host.on_tray_event(key, event);
+    return Json{{"tray_event", key}};
+}
+
+Json HeadlessRuntime::scripts_line(const Json& request) {
+    if (!request["scripts"].is_string()) {
+        return error_line("\"scripts\" must be a window label");
+    }
+    auto label = request["scripts"].get<std::string>();
+    for (auto& window : m_windows) {
+        if (window->label() == label) {
+            return Json{{"scripts", window->take_scripts()}};
+        }
+    }
+    return error_line("there is no window labelled `" + label + "`");
 }
 
 std::string HeadlessRuntime::answer_line(Host& host, std::string_view line) {
@@ -192,15 +317,38 @@ std::string HeadlessRuntime::answer_line(Host& host, std::string_view line) {
     } else if (request.contains("origin")) {
         answer = {{"origin", host.origin()}};
     } else if (request.contains("invoke")) {
-        answer = invoke_line(host, request, host.origin());
+        answer = invoke_line(host, request);
+    } else if (request.contains("post")) {
+        answer = post_line(host, request);
+    } else if (request.contains("navigate")) {
+        answer = navigate_line(host, request);
     } else if (request.contains("windows")) {
         answer = windows_line();
     } else if (request.contains("close")) {
         answer = close_line(host, request);
+    } else if (request.contains("menus")) {
+        answer = {{"menus", m_menus.report()}};
+    } else if (request.contains("choose")) {
+        answer = choose_line(host, request);
+    } else if (request.contains("tray_event")) {
+        answer = tray_event_line(host, request);
+    } else if (request.contains("scripts")) {
+        answer = scripts_line(request);
     } else {
         answer = error_line(
-            "unknown request: expected \"get\", \"origin\", \"invoke\", \"windows\" or "
-            "\"close\"");
+            "unknown request: expected \"get\", \"origin\", \"invoke\", \"post\", "
+            "\"navigate\", \"windows\", \"close\", \"menus\", \"choose\", "
+            "\"tray_event\" or \"scripts\"");
+    }
+    // Answers that came during this line for calls of earlier lines.
+    if (!m_answers.empty() && answer.is_object()) {
+        Json late = Json::array();
+        for (auto& [number, given] : m_answers) {
+            given["call"] = number;
+            late.push_back(std::move(given));
+        }
+        m_answers.clear();
+        answer["late"] = std::move(late);
     }
     return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 #include "../core/host.hpp"
 #include "../core/json.hpp"
 #include "../core/runtime.hpp"
+#include "headless_menus.hpp"
 
 namespace frelt {
 
@@ -22,7 +25,24 @@ namespace frelt {
 //                                               (after the last one the loop ends)
 //   {"invoke": CMD, "args": JSON | "bytes": BASE64, "url"?, "window"?, "webview"?}
 //                                            -> {"ok": REPLY} | {"bytes": BASE64} | {"err": TEXT}
+//                                               | {"pending": N}, its answer still to come
+//   {"post": TEXT, "url"?, "window"?, "webview"?, "frame"?}
+//                                            -> {"text": ANSWER} | {"pending": N}: the text a
+//                                               page's transport posts and the host's answer
+//   {"navigate": LABEL, "url"?}              -> {"navigated": LABEL, "document": TOKEN}: the
+//                                               web view commits a new document (the same
+//                                               address again without "url": a reload)
+//   {"menus": true}                          -> {"menus": what HeadlessMenus::report says}
+//   {"choose": KEY, "window"?: LABEL}        -> {"chosen": KEY}, as if the user chose the
+//                                               menu item KEY (no window: a tray's menu)
+//   {"tray_event": KEY, "kind"?, "button"?, "x"?, "y"?}
+//                                            -> {"tray_event": KEY}, a click on the icon
+//   {"scripts": LABEL}                       -> {"scripts": [...]}, what ran in the window's
+//                                               page (event deliveries) since last asked
 //   anything else (or nested too deeply)     -> {"error": TEXT}
+// A web view shows the start address until a line names another "url", which
+// commits a new document there. An answer that comes after its own line is
+// done appears in a later line's "late": [{"call": N, ...}].
 class HeadlessRuntime final : public Runtime {
 public:
     HeadlessRuntime(std::istream& in, std::ostream& out);
@@ -40,6 +60,7 @@ public:
     Result<void> open_path(const std::filesystem::path& path,
                            std::optional<std::string_view> with) override;
     void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) override;
+    MenuShell* menu_shell() override { return &m_menus; }
 
     // Answers one request line; exposed for tests.
     std::string answer_line(Host& host, std::string_view line);
@@ -49,11 +70,29 @@ private:
 
     Json close_line(Host& host, const Json& request);
     Json windows_line() const;
+    Json invoke_line(Host& host, const Json& request);
+    Json post_line(Host& host, const Json& request);
+    Json navigate_line(Host& host, const Json& request);
+    Json choose_line(Host& host, const Json& request);
+    Json tray_event_line(Host& host, const Json& request);
+    Json scripts_line(const Json& request);
+    Json call_line(std::uint64_t number);
+    Result<CallSource> sender(Host& host, const Json& request);
+
+    struct Document {
+        DocumentToken token = 0;
+        std::string url;
+    };
 
     std::istream& m_in;
     std::ostream& m_out;
     std::vector<std::unique_ptr<VirtualWindow>> m_windows;
+    HeadlessMenus m_menus;
     std::optional<int> m_exit_status;
+    std::map<std::string, Document> m_documents;
+    std::uint64_t m_calls = 0;
+    // Answers not yet written, by call number.
+    std::map<std::uint64_t, Json> m_answers;
 };
 
 }  // namespace frelt

@@ -186,6 +186,34 @@
     },
   };
 
+  // Menus and tray icons: each command takes its arguments object as the
+  // shell's README lists it and answers as listed there.
+  function passThrough(plugin, names) {
+    const out = {};
+    for (const [name, command] of Object.entries(names)) {
+      out[name] = function (args) {
+        return call(plugin, command, args === undefined ? {} : args);
+      };
+    }
+    return out;
+  }
+  const menu = passThrough('menu', {
+    new: 'new', append: 'append', prepend: 'prepend', insert: 'insert', remove: 'remove',
+    removeAt: 'remove_at', items: 'items', get: 'get', text: 'text', setText: 'set_text',
+    isEnabled: 'is_enabled', setEnabled: 'set_enabled', isChecked: 'is_checked',
+    setChecked: 'set_checked', setAccelerator: 'set_accelerator', setIcon: 'set_icon',
+    setAsWindowMenu: 'set_as_window_menu', setAsAppMenu: 'set_as_app_menu',
+    createDefault: 'create_default', popup: 'popup',
+    setAsHelpMenuForNSApp: 'set_as_help_menu_for_nsapp',
+    setAsWindowsMenuForNSApp: 'set_as_windows_menu_for_nsapp',
+  });
+  const tray = passThrough('tray', {
+    new: 'new', getById: 'get_by_id', removeById: 'remove_by_id', setIcon: 'set_icon',
+    setMenu: 'set_menu', setTooltip: 'set_tooltip', setTitle: 'set_title',
+    setVisible: 'set_visible', setShowMenuOnLeftClick: 'set_show_menu_on_left_click',
+    setTempDirPath: 'set_temp_dir_path', setIconAsTemplate: 'set_icon_as_template',
+  });
+
   const api = {
     core: Object.freeze({
       invoke: invoke,
@@ -199,6 +227,8 @@
     webview: Object.freeze(webview),
     image: Object.freeze(imageApi),
     resources: Object.freeze(resources),
+    menu: Object.freeze(menu),
+    tray: Object.freeze(tray),
   };
   // The object itself stays open so plug-in scripts can add their members.
   Object.defineProperty(window, '__FRELT__', { value: api, enumerable: true });

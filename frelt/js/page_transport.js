@@ -2,7 +2,8 @@
 // leaves as "ID\nMESSAGE"; its one answer comes back as "ID\nKIND\nPAYLOAD"
 // (KIND is "reply", "bytes" or "error"; the payload may hold line breaks).
 // Only the top frame is heard by the host, so in any other frame a call is
-// answered with an error at once.
+// answered at once with the host's refusal, which the host's first init
+// script leaves on the internals object as `frameRefusal`.
 //
 // A backend completes this script with its link, in the text injected right
 // after it:
@@ -52,7 +53,7 @@
                 if (!heard) {
                     return Promise.resolve({
                         kind: 'error',
-                        payload: 'the command bridge is only available to the main frame',
+                        payload: internals.frameRefusal,
                     });
                 }
                 const id = nextId++;

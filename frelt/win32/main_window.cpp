@@ -115,6 +115,13 @@ LRESULT MainWindow::handle(UINT message, WPARAM w, LPARAM l) {
                          SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
+        case WM_COMMAND:
+            // From the window's menu (0) or its accelerators (1).
+            if (HIWORD(w) <= 1 && l == 0) {
+                m_runtime.menu_command(*this, LOWORD(w));
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             if (!m_config.closable) {
                 return 0;

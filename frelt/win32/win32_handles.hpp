@@ -23,6 +23,14 @@ struct WindowTraits {
 };
 using WindowHandle = Handle<WindowTraits>;
 
+struct WindowClassTraits {
+    using Value = ATOM;
+    static void release(ATOM value) {
+        UnregisterClassW(MAKEINTATOM(value), GetModuleHandleW(nullptr));
+    }
+};
+using WindowClass = Handle<WindowClassTraits>;
+
 struct IconTraits {
     using Value = HICON;
     static void release(HICON value) { DestroyIcon(value); }

@@ -37,6 +37,7 @@ Win32Runtime::~Win32Runtime() {
 
 Result<int> Win32Runtime::run(Host& host) {
     m_host = &host;
+    m_menus.attach(host);
     // COM on the main thread, single-threaded apartment as web views and shell
     // dialogs require; undone when the loop is over.
     const ComScope com(ComScope::Library::com);
@@ -56,7 +57,7 @@ Result<int> Win32Runtime::run(Host& host) {
         }
         if (message.hwnd == nullptr && message.message == k_ready_message) {
             m_host->on_ready();
-        } else {
+        } else if (!m_menus.translate_accelerator(message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }

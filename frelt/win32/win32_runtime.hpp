@@ -9,16 +9,9 @@
 #include "main_window.hpp"
 #include "webview_provider.hpp"
 #include "win32_handles.hpp"
+#include "win32_menus.hpp"
 
 namespace frelt::win32 {
-
-struct WindowClassTraits {
-    using Value = ATOM;
-    static void release(ATOM value) {
-        UnregisterClassW(MAKEINTATOM(value), GetModuleHandleW(nullptr));
-    }
-};
-using WindowClass = Handle<WindowClassTraits>;
 
 // The Win32 backend: a message loop on the main thread, top-level windows with
 // one web view each from the linked web-view provider, and the missing-runtime
@@ -42,9 +35,12 @@ public:
     Result<void> open_path(const std::filesystem::path& path,
                            std::optional<std::string_view> with) override;
     void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) override;
+    MenuShell* menu_shell() override { return &m_menus; }
 
     // The system destroyed one of our windows; the core decides what follows.
     void window_destroyed(MainWindow& window);
+    // A window's menu item or accelerator was chosen (WM_COMMAND).
+    void menu_command(MainWindow& window, UINT id) { m_menus.command(window, id); }
 
 private:
     Result<WebViewProvider*> webview_provider();
@@ -56,6 +52,7 @@ private:
     std::unique_ptr<WebViewProvider> m_webview_provider;
     // Windows destroyed inside their own message handling are freed after it.
     WindowList<MainWindow> m_windows;
+    Win32Menus m_menus{*this};
 };
 
 }  // namespace frelt::win32

@@ -4,7 +4,9 @@
 # without a console (subsystem 6.0), 1 MiB reserved / 4 KiB committed for the
 # main thread's stack and for the heap, ASLR with high entropy, NX and
 # terminal-server awareness, and a symbol file <target>.pdb beside it, named
-# (without its folder) in the CodeView record of the debug directory.
+# (without its folder) in the CodeView record of the debug directory. The
+# record's GUID and the timestamps are made from the executable's own bytes
+# (frelt-gen windows-identity), so a build does not depend on its folder or time.
 # The two merges give the section order code, read-only data, writable data,
 # exception data, the package marker, resources, relocations: lld would
 # otherwise give the build id and the thread-local data sections of their own.
@@ -30,6 +32,8 @@ function(frelt_windows_executable target)
   # relocations; our symbols are in the PDB, so they go.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_STRIP} --strip-debug $<TARGET_FILE:${target}>
+    COMMAND frelt-gen windows-identity --exe $<TARGET_FILE:${target}>
+      --pdb $<TARGET_FILE_DIR:${target}>/${name}.pdb
     VERBATIM)
 endfunction()
 
@@ -63,14 +67,18 @@ function(frelt_windows_installer target)
   cmake_parse_arguments(ARG "" "TEMPLATE;OUTPUT" "" ${ARGN})
   get_target_property(resources ${target} FRELT_RESOURCES_DIR)
   find_program(FRELT_WIXL wixl REQUIRED)
+  find_program(FRELT_MSIBUILD msibuild REQUIRED)
+  find_program(FRELT_MSIINFO msiinfo REQUIRED)
+  find_program(FRELT_FAKETIME faketime REQUIRED)
   add_custom_command(
     OUTPUT ${ARG_OUTPUT}
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${ARG_TEMPLATE} -DPRODUCT=${resources}/product.json
       -DICON=${resources}/app.ico -DEXECUTABLE=$<TARGET_FILE:${target}> -DWIXL=${FRELT_WIXL}
-      -DLOADER=${FRELT_WEBVIEW2_LOADER}
+      -DMSIBUILD=${FRELT_MSIBUILD} -DMSIINFO=${FRELT_MSIINFO} -DFAKETIME=${FRELT_FAKETIME}
+      -DSOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH} -DLOADER=${FRELT_WEBVIEW2_LOADER}
       -DOUTPUT=${ARG_OUTPUT} -P ${FRELT_WIN32_DIR}/make_installer.cmake
     DEPENDS ${target} ${ARG_TEMPLATE} ${resources}/product.json ${resources}/app.ico
-      ${FRELT_WIN32_DIR}/make_installer.cmake ${FRELT_WEBVIEW2_LOADER}
+      ${FRELT_WIN32_DIR}/make_installer.cmake ${FRELT_WEBVIEW2_LOADER} ${SOURCE_DATE_EPOCH_FILE}
     COMMENT "Packing ${target} into ${ARG_OUTPUT}"
     VERBATIM)
 endfunction()

@@ -133,6 +133,18 @@ class Desktop:
             time.sleep(0.1)
         raise RuntimeError("PulseAudio did not start")
 
+    def stop_pulse(self):
+        """Kills the sound server the hard way, as a crash does."""
+        for name, process in list(self.processes):
+            if name == "pulseaudio" and process.poll() is None:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait(timeout=10)
+                self.processes.remove((name, process))
+
+    def start_pulse(self):
+        """Starts a new sound server in the stopped one's place."""
+        self._start_pulse()
+
     def _wait_for_window_manager(self):
         deadline = time.monotonic() + 15
         while time.monotonic() < deadline:

@@ -64,6 +64,15 @@ def listening_ports(pid):
     return ports
 
 
+def peak_memory(pid):
+    """The most memory the process has held at once, in bytes."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
 def files_below(root):
     """Every file and folder below root, relative to it."""
     found = []
@@ -280,12 +289,12 @@ class WindowTest(DesktopTestCase):
 
     def test_a_clean_exit_leaves_nothing_behind_and_starts_do_not_pile_up(self):
         runtime = self.desk.env["XDG_RUNTIME_DIR"]
-        profile = [os.path.join(self.desk.env[folder], IDENTIFIER)
-                   for folder in ("XDG_DATA_HOME", "XDG_CACHE_HOME")]
+        cache = os.path.join(self.desk.env["XDG_CACHE_HOME"], IDENTIFIER)
         before = set(files_below(runtime))
-        counts = []
+        kept = []
         for _ in range(3):
             run = self.start()
+            time.sleep(2.0)  # the disk cache writes what the page loaded meanwhile
             self.assertEqual(run.close_with_keyboard(), 0)
             time.sleep(1.0)  # the web view's own processes end after the program
             left = set(files_below(runtime)) - before
@@ -294,8 +303,11 @@ class WindowTest(DesktopTestCase):
             # shared, empty folder of its bus proxy.
             self.assertEqual(sorted(path for path in left if path.startswith(".flatpak") or
                                     path.startswith("webkitgtk/")), [])
-            counts.append(sum(len(files_below(folder)) for folder in profile))
-        self.assertEqual(counts[1:], counts[:1] * 2, "the profile grows with every start")
+            # Each start serves the page from a port of its own: what the disk
+            # cache kept of the origin is the last run's at most.
+            kept.append(len([path for path in files_below(cache)
+                             if "/Resource/" in path and not path.endswith("-blob")]))
+        self.assertLessEqual(max(kept), 1, f"cached answers of the origin after each run: {kept}")
 
     def test_a_wayland_display_named_by_its_whole_path(self):
         if shutil.which("weston") is None:
@@ -334,6 +346,18 @@ class WindowTest(DesktopTestCase):
                     process.terminate()
                     process.wait(timeout=10)
                 else:
+                    deadline = time.monotonic() + 30
+                    while process.poll() is None and not web_processes(process.pid) and \
+                            time.monotonic() < deadline:
+                        time.sleep(0.1)
+                    with open(err) as f:
+                        text = f.read()
+                    if process.poll() is None and "without a sandbox" in text:
+                        # Where bubblewrap cannot start (a chroot, say) nothing
+                        # is bound into a sandbox, and the display works as named.
+                        process.terminate()
+                        process.wait(timeout=10)
+                        continue
                     status = process.wait(timeout=30)
                     with open(err) as f:
                         text = f.read()
@@ -451,6 +475,38 @@ class RecoveryTest(DesktopTestCase):
         self.assertEqual(response.status, 200)
         self.assertIn(b"<!DOCTYPE html>", response.read())
         connection.close()
+        self.assertEqual(run.close_with_keyboard(), 0)
+
+
+    def test_the_origin_refuses_a_body_without_reading_it(self):
+        run = self.start()
+        ports = listening_ports(run.process.pid)
+        self.assertEqual(len(ports), 1, ports)
+        port = ports[0]
+        size = 256 << 20
+        heads = [f"POST / HTTP/1.1\r\nHost: evil.example\r\nContent-Length: {size}\r\n\r\n",
+                 f"GET / HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
+                 "Transfer-Encoding: chunked\r\n\r\n"]
+        block = b"x" * (1 << 20)
+        peak_before = peak_memory(run.process.pid)
+        for head in heads:
+            with self.subTest(head.split("\r\n")[0]):
+                client = socket.create_connection(("127.0.0.1", port), timeout=10)
+                client.sendall(head.encode())
+                # The answer comes on the headers alone, before any of the body.
+                answer = client.recv(4096)
+                self.assertRegex(answer, rb"^HTTP/1.1 4(21 Misdirected Request|13 Content Too Large)")
+                sent = 0
+                try:
+                    while sent < size:
+                        client.sendall(block)
+                        sent += len(block)
+                except OSError:
+                    pass
+                client.close()
+                self.assertLess(sent, size, "the whole body was taken in")
+        grown = peak_memory(run.process.pid) - peak_before
+        self.assertLess(grown, 16 << 20, f"the program grew by {grown} bytes")
         self.assertEqual(run.close_with_keyboard(), 0)
 
 

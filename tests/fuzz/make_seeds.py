@@ -63,6 +63,12 @@ TEXT_BOMBS = b''.join(chunk(b'zTXt', b'k\x00\x00' + ZEROS) if n % 4 else
 SEEDS['text-bombs'] = SEEDS['rgba8'][:33] + TEXT_BOMBS + SEEDS['rgba8'][33:-12] + TEXT_BOMBS + \
                       SEEDS['rgba8'][-12:]
 
+# One pixel's row followed by 4 MiB of zeros in the image data: only the row
+# may be inflated.
+SEEDS['idat-excess'] = (SIGNATURE + chunk(b'IHDR', struct.pack('>IIBBBBB', 1, 1, 8, 6, 0, 0, 0)) +
+                        chunk(b'IDAT', zlib.compress(b'\x00\x10\x20\x30\x40' + bytes(4 << 20), 9)) +
+                        chunk(b'IEND', b''))
+
 with open(os.path.join(HERE, '..', '..', 'native', 'icons', '32x32.png'), 'rb') as f:
     SEEDS['icon32'] = f.read()
 
@@ -132,6 +138,18 @@ MESSAGES = {
                  line({'invoke': 'plugin:opener|open_url', 'args': {'url': 'http://'}})],
     'get-origin': [line({'get': 'http://main.localhost/'}), line({'origin': True}),
                    line({'get': 'http://main.localhost/' + 'a' * 300})],
+    # The transport's own texts, a document's commit in between, and keys by
+    # the thousand (which a reader that looked each key up took n * n for).
+    'posted-texts': [line({'post': '1\n' + __import__('json').dumps({'cmd': 'greet', 'args': {'name': 'x'}})}),
+                     line({'post': '2\n{"cmd": "plugin:image|new", "args": {"rgba": [1,2,3,4], '
+                                   '"width": 1, "height": 1}}'}),
+                     line({'navigate': 'main'}),
+                     line({'post': '3\n{"cmd": "plugin:image|size", "args": {"rid": 1}}'}),
+                     line({'post': '4\n{"cmd": "greet"}', 'frame': True}),
+                     line({'post': 'no id'}),
+                     line({'invoke': 'greet'},
+                          args=b'{"name": "k", ' + b', '.join(b'"k%d": 0' % n for n in range(4096)) +
+                          b'}')],
     'not-lines': [b'', b'[]', b'{"invoke": 5}', b'{"cmd": "greet"}', b'\xff\xfe',
                   repeat(b'[', 1 << 20)],
 }

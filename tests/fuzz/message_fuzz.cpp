@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "frelt/core/app.hpp"
+#include "frelt/core/bridge/bounded_json.hpp"
 #include "frelt/core/json.hpp"
 #include "frelt/core/plugins/core_plugins.hpp"
 #include "frelt/core/plugins/opener.hpp"
@@ -56,9 +57,13 @@ const frelt::Context& base_context() {
     return context;
 }
 
-bool known_answer(const frelt::Json& answer) {
-    constexpr std::array<std::string_view, 8> k_keys{"ok",     "err",     "bytes", "error",
-                                                     "status", "headers", "body",  "origin"};
+// Of a known shape, and an "invoke" line is answered on its own line: every
+// command answers before it returns. (A "post" of a text that is no call of
+// the transport has nobody to answer, so it may stay pending.)
+bool known_answer(const frelt::Json& answer, std::string_view line) {
+    constexpr std::array<std::string_view, 15> k_keys{
+        "ok",   "err",     "bytes", "error",     "status",   "headers", "body",  "origin",
+        "text", "pending", "late",  "navigated", "document", "windows", "closed"};
     if (!answer.is_object() || answer.empty()) {
         return false;
     }
@@ -67,7 +72,9 @@ bool known_answer(const frelt::Json& answer) {
             return false;
         }
     }
-    return !(answer.contains("err") && answer["err"] == "the command did not answer");
+    auto request = frelt::parse_page_json(line);
+    bool invoked = request && request->is_object() && request->contains("invoke");
+    return !(invoked && answer.contains("pending"));
 }
 
 }  // namespace
@@ -89,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         auto answer = runtime.answer_line(app, line);
         check(answer.find('\n') == std::string::npos);
-        check(known_answer(frelt::Json::parse(answer, nullptr, false)));
+        check(known_answer(frelt::Json::parse(answer, nullptr, false), line));
     }
     return 0;
 }

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "frelt/core/assets/asset_facts.hpp"
 #include "frelt/core/assets/asset_lookup.hpp"
+#include "frelt/core/assets/brotli_stream.hpp"
 #include "frelt/core/assets/request_handler.hpp"
 #include "frelt/core/assets/url_path.hpp"
 #include "frelt/core/assets/utf8.hpp"
@@ -67,7 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string stream = input.ConsumeRemainingBytesAsString();
         // One entry whose stream is whatever the input says: with one slot
         // every key lands on it, so every request decodes those bytes.
-        const frelt::AssetEntry entries[] = {{"/index.html", bytes_of(stream)}};
+        // Facts as the build would record them for such a stream.
+        auto content = frelt::brotli_decode(bytes_of(stream));
+        const frelt::AssetEntry entries[] = {
+            {"/index.html", bytes_of(stream),
+             content ? frelt::asset_facts("/index.html", *content) : frelt::AssetFacts{}}};
         const frelt::Displacement displacements[] = {{0, 0}};
         frelt::AssetTable table;
         table.files = {0, displacements, entries};

@@ -179,6 +179,31 @@ export async function setup() {
   };
 }
 
+// Runs in the page before its scripts: animation frames from a timer. Frame k
+// is stamped with the sum of the first k intervals (cycled); `gap` makes the
+// next interval that long once; `afterFrame` runs after each frame's callbacks.
+export function frameDriver(intervals) {
+  const driver = { time: 1000, queue: [], gap: null, afterFrame: null };
+  window.__frames = driver;
+  let next = 0;
+  window.requestAnimationFrame = (callback) => {
+    driver.queue.push(callback);
+    return driver.queue.length;
+  };
+  window.cancelAnimationFrame = () => {};
+  const tick = () => {
+    const interval = driver.gap ?? intervals[next++ % intervals.length];
+    driver.gap = null;
+    driver.time += interval;
+    const callbacks = driver.queue;
+    driver.queue = [];
+    for (const callback of callbacks) callback(driver.time);
+    if (driver.afterFrame) driver.afterFrame(driver.time);
+    setTimeout(tick, Math.min(interval, 20));
+  };
+  setTimeout(tick, 0);
+}
+
 // Page-side helpers, installed with page.evaluate(pageHelpers) where needed.
 export function pageHelpers() {
   const probe = window.__probe;

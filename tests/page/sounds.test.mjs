@@ -199,7 +199,7 @@ describe('clones', () => {
     await context.close();
   });
 
-  test('refused playback is ignored and the clone stays tracked until a clearing', async () => {
+  test('a sound that cannot load is ignored, and its clone is let go at once', async () => {
     const { page, context, ids, errors, consoleErrors } = await withPipes([[200, 200]]);
     const rejections = [];
     page.on('console', (m) => { if (/Uncaught|unhandled/i.test(m.text())) rejections.push(m.text()); });
@@ -209,11 +209,15 @@ describe('clones', () => {
       document.getElementById('pipeSound').setAttribute('src', './no-such-sound.mp3');
     });
     assert.equal(await collide(page, [[ids[0], 'ground']]), 1);
-    await page.waitForFunction(() => window.__probe.clones[0].error !== null, null, { timeout: 10000 });
+    // Once it failed, the clone gives up its source (which clears its error).
+    await page.waitForFunction(() => window.__probe.released(window.__probe.clones[0]), null, { timeout: 10000 });
     await page.waitForTimeout(200);
     assert.equal(await page.evaluate(() => window.__rejected), 0);
+    // A failed clone no longer counts as sounding (it would hold a place
+    // under the bound for good): a clearing finds nothing of it to stop.
     await page.mouse.click(400, 300, { button: 'right' });
-    assert.equal(await page.evaluate(() => window.__probe.pauses.includes(window.__probe.clones[0])), true);
+    assert.equal(await page.evaluate(() => window.__probe.pauses.includes(window.__probe.clones[0])), false);
+    assert.equal(await page.evaluate(() => document.getElementById('pipeSound').getAttribute('src')), './no-such-sound.mp3');
     assert.deepEqual([errors, consoleErrors.filter((m) => !/Failed to load resource/.test(m.text())), rejections], [[], [], []]);
     await context.close();
   });

@@ -5,36 +5,11 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { pageHelpers, setup } from './harness.mjs';
+import { frameDriver, pageHelpers, setup } from './harness.mjs';
 
 let env;
 before(async () => { env = await setup(); });
 after(async () => { await env?.close(); });
-
-// Runs in the page before its scripts: animation frames from a timer. Frame k
-// is stamped with the sum of the first k intervals (cycled); `gap` makes the
-// next interval that long once; `afterFrame` runs after each frame's callbacks.
-function frameDriver(intervals) {
-  const driver = { time: 1000, queue: [], gap: null, afterFrame: null };
-  window.__frames = driver;
-  let next = 0;
-  window.requestAnimationFrame = (callback) => {
-    driver.queue.push(callback);
-    return driver.queue.length;
-  };
-  window.cancelAnimationFrame = () => {};
-  const tick = () => {
-    const interval = driver.gap ?? intervals[next++ % intervals.length];
-    driver.gap = null;
-    driver.time += interval;
-    const callbacks = driver.queue;
-    driver.queue = [];
-    for (const callback of callbacks) callback(driver.time);
-    if (driver.afterFrame) driver.afterFrame(driver.time);
-    setTimeout(tick, Math.min(interval, 20));
-  };
-  setTimeout(tick, 0);
-}
 
 async function open(intervals) {
   const opened = await env.open({ initScripts: [[frameDriver, intervals]] });

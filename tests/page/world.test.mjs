@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { pageHelpers, setup } from './harness.mjs';
+import { frameDriver, pageHelpers, setup } from './harness.mjs';
 
 let env;
 before(async () => { env = await setup(); });
@@ -93,34 +93,75 @@ describe('boundaries', () => {
     await context.close();
   });
 
-  test('every pipe stays inside the walls through shrinking and growing the window', async () => {
-    const { page, context, errors } = await open();
-    for (const x of [100, 300, 500, 700]) await page.mouse.click(x, 500);
-    const settled = () => page.waitForFunction(() => window.__probe.pipes().every((p) =>
-      Math.hypot(p.velocity.x, p.velocity.y) < 0.2), null, { timeout: 10000 });
-    await settled();
-    // Registered after the page's own listener, so it runs after it.
-    await page.evaluate(() => {
-      window.__resized = [];
-      window.addEventListener('resize', () => window.__resized.push([innerWidth, innerHeight]));
-    });
-    for (const [width, height] of [[300, 200], [800, 600], [800, 580], [250, 120], [1000, 700]]) {
-      await page.setViewportSize({ width, height });
-      await page.waitForFunction(([w, h]) => window.__resized.some(([a, b]) => a === w && b === h), [width, height]);
-      // Inside at once, and still inside once the moved pipes have settled.
-      for (const when of ['at once', 'settled']) {
-        if (when === 'settled') {
-          await page.waitForTimeout(500);
-          await settled();
-        }
-        const outside = await page.evaluate(([w, h]) => window.__probe.pipes()
-          .filter((p) => p.bounds.min.x < -1 || p.bounds.max.x > w + 1 || p.bounds.min.y < -1 || p.bounds.max.y > h + 1)
-          .map((p) => [p.position.x, p.position.y]), [width, height]);
-        assert.deepEqual(outside, [], `pipes outside ${width}x${height}, ${when}`);
+  // Frames from a timer, so that the world sees the same frames however busy
+  // the machine is: a fast display, and a slow page taking several steps a frame.
+  for (const [name, interval] of [['60 Hz', 1000 / 60], ['12 Hz', 1000 / 12]]) {
+    test(`every pipe stays inside the walls through shrinking and growing the window (${name})`, async () => {
+      const { page, context, errors } = await open({ initScripts: [[frameDriver, [interval]]] });
+      await page.evaluate(() => {
+        // Where each pipe's outline reaches past the walls by more than `slack`
+        // (its bounds are stretched by its velocity).
+        window.__outside = (slack) => window.__probe.pipes().filter((p) => {
+          const o = Matter.Bounds.create(p.vertices);
+          return o.min.x < -slack || o.max.x > innerWidth + slack || o.min.y < -slack || o.max.y > innerHeight + slack;
+        }).map((p) => [p.position.x, p.position.y, p.angle]);
+        // Counts the frames since any pipe last moved.
+        window.__calm = 0;
+        window.__frames.afterFrame = () => {
+          const still = window.__probe.pipes().every((p) => Math.hypot(p.velocity.x, p.velocity.y) < 0.2 &&
+            Math.abs(p.angularVelocity) < 0.002);
+          window.__calm = still ? window.__calm + 1 : 0;
+        };
+      });
+      // Settled: a whole second of simulated time with every pipe at rest.
+      const settled = () => page.waitForFunction((frames) => window.__calm >= frames,
+        Math.ceil(1000 / interval), { timeout: 60000 });
+      for (const x of [100, 300, 500, 700]) await page.mouse.click(x, 500);
+      await settled();
+      // Registered after the page's own listener, so it sees the world as the
+      // resize left it, before the next step.
+      await page.evaluate(() => {
+        window.__resized = [];
+        window.addEventListener('resize', () => {
+          window.__resized.push([innerWidth, innerHeight, window.__outside(1)]);
+          window.__calm = 0;
+        });
+      });
+      for (const [width, height] of [[300, 200], [800, 600], [800, 580], [250, 120], [1000, 700]]) {
+        await page.setViewportSize({ width, height });
+        const atOnce = await page.waitForFunction(([w, h]) =>
+          window.__resized.find(([a, b]) => a === w && b === h), [width, height]);
+        assert.deepEqual((await atOnce.jsonValue())[2], [], `pipes outside ${width}x${height} at once`);
+        await settled();
+        // A pipe at rest under others may sink a little into the floor.
+        assert.deepEqual(await page.evaluate(() => window.__outside(3)), [],
+          `pipes outside ${width}x${height}, settled`);
         assert.equal(await page.evaluate(() => window.__probe.pipes().length), 4);
       }
-    }
-    assert.deepEqual(errors, []);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('a falling pipe the moved floor leaves below it is put at rest on the floor, not above it', async () => {
+    const { page, context } = await open({ paused: true });
+    await page.mouse.click(150, 500);
+    // Falling fast, its bounds stretched by its speed as after an engine step.
+    await page.evaluate(() => {
+      const pipe = window.__probe.pipes()[0];
+      Matter.Body.setVelocity(pipe, { x: 0, y: 8 });
+      Matter.Body.setPosition(pipe, { ...pipe.position });
+      window.__resized = 0;
+      window.addEventListener('resize', () => { window.__resized += 1; });
+    });
+    await page.setViewportSize({ width: 300, height: 200 });
+    await page.waitForFunction(() => window.__resized > 0 && window.innerHeight === 200);
+    const [bottom, speed] = await page.evaluate(() => {
+      const pipe = window.__probe.pipes()[0];
+      return [Matter.Bounds.create(pipe.vertices).max.y, Math.hypot(pipe.velocity.x, pipe.velocity.y)];
+    });
+    assert.ok(Math.abs(bottom - 200) <= 1, `pipe's underside at ${bottom}`);
+    assert.equal(speed, 0);
     await context.close();
   });
 

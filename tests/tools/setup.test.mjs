@@ -81,6 +81,7 @@ test('each profile asks about its own lists and installs the npm set it needs', 
     { args: [], lists: ['run'], then: ['npm ci --no-audit --no-fund --omit=dev'] },
     { args: ['package'], lists: ['run', 'package'], then: ['npm ci --no-audit --no-fund --omit=dev'] },
     { args: ['windows'], lists: ['run', 'windows'], then: ['npm ci --no-audit --no-fund --omit=dev', 'windows-sources.sh'] },
+    { args: ['release'], lists: ['run', 'package', 'windows'], then: ['npm ci --no-audit --no-fund --omit=dev', 'windows-sources.sh'] },
     { args: ['test'], lists: ['run', 'package', 'windows', 'test'], then: ['npm ci --no-audit --no-fund', 'windows-sources.sh'] },
   ];
   for (const { args, lists, then } of cases) {

@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "frelt/core/assets/asset_facts.hpp"
 #include "frelt/core/assets/asset_table.hpp"
+#include "frelt/core/assets/brotli_stream.hpp"
 #include "frelt/core/http_response.hpp"
 #include "frelt/tools/gen/brotli_pack.hpp"
 #include "frelt/tools/gen/phf_builder.hpp"
@@ -79,7 +81,13 @@ public:
         m_displacements = layout->displacements;
         m_entries.clear();
         for (std::size_t key : layout->slot_keys) {
-            m_entries.push_back({m_files[key].key, m_files[key].stream});
+            const auto& file = m_files[key];
+            // As the build records them; a stream that does not decode has
+            // none, and fails as it would.
+            auto content = frelt::brotli_decode(file.stream);
+            m_entries.push_back(
+                {file.key, file.stream,
+                 content ? frelt::asset_facts(file.key, *content) : frelt::AssetFacts{}});
         }
         frelt::AssetTable table;
         table.files = {layout->hash_key, m_displacements, m_entries};

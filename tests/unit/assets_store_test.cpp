@@ -12,7 +12,9 @@
 #include "assets_fixture.hpp"
 #include "frelt/core/assets/asset_lookup.hpp"
 #include "frelt/core/assets/brotli_stream.hpp"
+#include "frelt/core/assets/content_signatures.hpp"
 #include "frelt/core/assets/perfect_hash.hpp"
+#include "frelt/core/assets/utf8.hpp"
 #include "frelt/tools/gen/emitters.hpp"
 #include "generated.hpp"
 
@@ -53,7 +55,14 @@ TEST(AssetStore, HoldsEveryPageFileOnceAndDecodesToIt) {
     EXPECT_EQ(keys.size(), table().files.entries.size());
     for (const auto& entry : table().files.entries) {
         SCOPED_TRACE(std::string(entry.key));
-        EXPECT_EQ(frelt::lookup_asset(table(), entry.key), read_bytes(file_of_key(entry.key)));
+        auto content = read_bytes(file_of_key(entry.key));
+        EXPECT_EQ(frelt::lookup_asset(table(), entry.key), content);
+        // What the build recorded is what a request would find in the bytes.
+        EXPECT_EQ(entry.facts.size, content.size());
+        EXPECT_EQ(entry.facts.repair_utf8,
+                  entry.key.ends_with(".html") && !frelt::is_valid_utf8(content));
+        EXPECT_EQ(entry.facts.sniffed_type,
+                  frelt::sniff_content_type(content).value_or(std::string_view()));
     }
 }
 
@@ -214,6 +223,34 @@ TEST(BrotliPack, SplitsContentBeyondOneMetaBlock) {
     EXPECT_EQ(frelt::brotli_decode(stream), content);
 }
 
+// A request decodes into one buffer of the size the build recorded; a stream
+// that gives more or fewer bytes than that is not served.
+TEST(BrotliPack, DecodesToExactlyTheRecordedSize) {
+    auto large = random_bytes((std::size_t{1} << 24) + 10, 7);
+    auto text = assets_test::to_bytes("<p>one meta-block</p>");
+    struct Case {
+        const char* name;
+        Bytes stream;
+        Bytes content;
+    };
+    const std::vector<Case> cases{
+        {"two meta-blocks", frelt::gen::stored_brotli_stream(large), large},
+        {"compressed", frelt::gen::pack_brotli(text).value(), text},
+        {"empty", {0x3B}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(frelt::brotli_decode_exact(c.stream, c.content.size()), c.content);
+        EXPECT_FALSE(frelt::brotli_decode_exact(c.stream, c.content.size() + 1));
+        if (!c.content.empty()) {
+            EXPECT_FALSE(frelt::brotli_decode_exact(c.stream, c.content.size() - 1));
+        }
+    }
+    auto trailing = frelt::gen::pack_brotli(text).value();
+    trailing.push_back(0);
+    EXPECT_FALSE(frelt::brotli_decode_exact(trailing, text.size()));
+}
+
 TEST(BrotliPack, ChoosesTheSmallerForm) {
     std::string text;
     for (int i = 0; i < 200; ++i) {
@@ -248,7 +285,7 @@ TEST(PerfectHashBuilder, PlacesManyKeysDeterministically) {
     std::vector<frelt::AssetEntry> entries;
     entries.reserve(keys.size());
     for (std::size_t key : layout->slot_keys) {
-        entries.push_back({keys[key], {}});
+        entries.push_back({keys[key], {}, {}});
     }
     frelt::PerfectHashMap<frelt::AssetEntry> map{layout->hash_key, layout->displacements, entries};
     for (const auto& key : keys) {

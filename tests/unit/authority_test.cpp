@@ -210,8 +210,11 @@ TEST(GeneratedAuthority, RefusalAndNotFoundTextsThroughTheBridge) {
         {"Plugin:app|version", "Command Plugin:app|version not found"},
         {"plugin:webview|internal_toggle_devtools",
          "Command plugin:webview|internal_toggle_devtools not found"},
-        {"plugin:menu|new", "Command plugin:menu|new not found"},
-        {"plugin:tray|get_by_id", "Command plugin:tray|get_by_id not found"},
+        // Admitted and answered by their plug-ins: here, for a missing argument.
+        {"plugin:menu|new",
+         "invalid args `kind` for command `new`: command new missing required key kind"},
+        {"plugin:tray|get_by_id",
+         "invalid args `id` for command `get_by_id`: command get_by_id missing required key id"},
         {"plugin:__FRELT_CHANNEL__|fetch", "Command plugin:__FRELT_CHANNEL__|fetch not found"},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 // A scripted runtime and an assembled application for tests of the command
 // bridge: the generated context, the shell's plug-ins, the opener and greet.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -162,7 +163,13 @@ public:
     explicit TestApp(frelt::Context context = app_generated::generate_context())
         : app(std::move(context), plugins(), vorle::handle_command, runtime) {}
 
+    // A call from the document its web view shows now, unless the source
+    // names another.
     Answers send(std::string_view message, frelt::CallSource source = main_page()) {
+        if (auto shown = documents.find(source.webview_label);
+            source.document == 0 && shown != documents.end()) {
+            source.document = shown->second;
+        }
         Answers out;
         app.invoke(message, std::move(source), [&out](frelt::InvokeAnswer answer) {
             out.answers.push_back(std::move(answer));
@@ -181,8 +188,15 @@ public:
         return list;
     }
 
+    // A new document in the web view, as its backend reports one.
+    frelt::DocumentToken page_load(const std::string& webview_label,
+                                   std::string_view url = "http://main.localhost/") {
+        return documents[webview_label] = app.on_page_load(webview_label, url);
+    }
+
     FakeRuntime runtime;
     frelt::App app;
+    std::map<std::string, frelt::DocumentToken> documents;
 };
 
 }  // namespace bridge_test

@@ -203,8 +203,61 @@ TEST(Wire, BracketsInStringsAreNotNesting) {
                                 R"(", "deep": )" + nested(frelt::k_max_message_depth - 2) + "}}");
         EXPECT_TRUE(answers.replied()) << name.substr(0, 8) << ": " << answers.error();
     }
-    EXPECT_FALSE(frelt::nesting_within(R"({"a": "\\", "b": [[]]})", 2));
-    EXPECT_TRUE(frelt::nesting_within(R"({"a": "\\\"[[", "b": []})", 2));
+}
+
+// Page JSON reads as Json::parse reads it, repeated keys included, without its
+// member-by-member lookup: a message of many keys costs time in proportion.
+TEST(Wire, PageJsonReadsLikeTheLibrary) {
+    for (const char* text : {
+             R"({"a": 1, "b": [true, null, 2.5, "x"], "c": {"d": {}}})",
+             R"({"a": 1, "b": 2, "a": 3})",
+             R"({"k0":0,"k1":1,"k2":2,"k3":3,"k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k3":"again"})",
+             R"([{"x": 1, "x": {"y": 1, "y": 2}}, []])",
+             R"("text")",
+             "5",
+         }) {
+        auto read = frelt::parse_page_json(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(read->dump(), Json::parse(text).dump()) << text;
+    }
+    for (const char* text : {"", "{", R"({"a": 1,})", "[1] 2", "{\"a\": \"\xff\"}"}) {
+        auto read = frelt::parse_page_json(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_TRUE(read->is_discarded()) << text;
+    }
+
+    constexpr std::size_t keys = 200'000;
+    std::string many = "{";
+    for (std::size_t i = 0; i < keys; ++i) {
+        many += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    }
+    many += ",\"k7\":\"last\"}";
+    auto read = frelt::parse_page_json(many);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), keys);
+    EXPECT_EQ(read->begin().key(), "k0");
+    EXPECT_EQ((*read)["k7"], "last");
+    EXPECT_EQ((*read)["k199999"], 199999);
+}
+
+// A message over the size bound is refused by its length, before anything is
+// read, and the refusal names the bound; one at the bound is read.
+TEST(Wire, MessageSizeIsBounded) {
+    const std::string head = R"({"cmd": "greet", "args": {"name": ")";
+    const std::string tail = R"("}})";
+    for (std::size_t size : {frelt::k_max_message_bytes, frelt::k_max_message_bytes + 1}) {
+        std::string message = head + std::string(size - head.size() - tail.size(), 'a') + tail;
+        TestApp app;
+        auto answers = app.send(message);
+        ASSERT_EQ(answers.answers.size(), 1U);
+        if (size <= frelt::k_max_message_bytes) {
+            EXPECT_TRUE(answers.replied()) << answers.error().substr(0, 200);
+        } else {
+            EXPECT_EQ(answers.error(),
+                      "invalid command call: the message is larger than the "
+                      "64 MiB (67108864 bytes) a message may hold");
+        }
+    }
 }
 
 // The sender comes from the runtime: a message that names its own origin or

@@ -41,13 +41,20 @@ TEST(InitScripts, BridgeThenPluginsThenGlobalScriptsInTheMainFrameOnly) {
     plugins.push_back(std::make_unique<ScriptPlugin>("c", std::vector<std::string>{"c1"}));
     frelt::App app(std::move(context), std::move(plugins), nullptr, runtime);
     using P = std::pair<std::string, ScriptFrames>;
-    EXPECT_EQ(flatten(app.init_scripts("main")),
-              (std::vector<P>{{std::string(frelt::scripts::bridge()), ScriptFrames::all},
-                              {"a1", ScriptFrames::all},
-                              {"a2", ScriptFrames::all},
-                              {"c1", ScriptFrames::all},
-                              {"global one", ScriptFrames::main_only},
-                              {"global two", ScriptFrames::main_only}}));
+    auto scripts = flatten(app.init_scripts("main"));
+    // First the transport's refusal for frames, the host's own text.
+    ASSERT_FALSE(scripts.empty());
+    EXPECT_EQ(scripts.front(),
+              P("Object.defineProperty(window.__FRELT_INTERNALS__ || {}, 'frameRefusal', "
+                "{ value: \"the command bridge is only available to the main frame\" });",
+                ScriptFrames::all));
+    scripts.erase(scripts.begin());
+    EXPECT_EQ(scripts, (std::vector<P>{{std::string(frelt::scripts::bridge()), ScriptFrames::all},
+                                       {"a1", ScriptFrames::all},
+                                       {"a2", ScriptFrames::all},
+                                       {"c1", ScriptFrames::all},
+                                       {"global one", ScriptFrames::main_only},
+                                       {"global two", ScriptFrames::main_only}}));
 }
 
 // As vorle assembles it: the opener's link handler, then the two generated
@@ -55,7 +62,9 @@ TEST(InitScripts, BridgeThenPluginsThenGlobalScriptsInTheMainFrameOnly) {
 TEST(InitScripts, VorlesList) {
     bridge_test::TestApp app;
     auto scripts = app.app.init_scripts("main");
-    ASSERT_EQ(scripts.size(), 4U);
+    ASSERT_EQ(scripts.size(), 5U);
+    EXPECT_NE(scripts[0].source.find("'frameRefusal'"), std::string::npos);
+    scripts.erase(scripts.begin());
     EXPECT_EQ(scripts[0].source, frelt::scripts::bridge());
     EXPECT_EQ(scripts[1].source, frelt::scripts::opener_links());
     EXPECT_EQ(scripts[1].frames, ScriptFrames::all);

@@ -403,11 +403,93 @@ TEST(ImagePlugin, LimitsPerImageAndPerWebview) {
     ASSERT_TRUE(table.add("main", std::make_unique<Sized>(20)));
     EXPECT_EQ(table.usage("main").bytes, 120U);
     EXPECT_EQ(table.usage("other").bytes, 7U);
-    EXPECT_TRUE(table.close(*a));
-    EXPECT_FALSE(table.close(*a));
+    EXPECT_FALSE(table.close(*a, "other"));
+    EXPECT_TRUE(table.close(*a, "main"));
+    EXPECT_FALSE(table.close(*a, "main"));
     EXPECT_EQ(table.usage("main").bytes, 20U);
     EXPECT_EQ(table.usage("main").count, 1U);
     EXPECT_EQ(table.usage("nobody").count, 0U);
+}
+
+// The authority of this context admits every window and web view to the
+// image and resource commands, so only the resource table stands between one
+// web view and another's images.
+frelt::Context context_open_to_every_webview() {
+    static constexpr std::string_view k_every[] = {"*"};
+    static constexpr frelt::ResolvedEntry k_entry[] = {
+        {frelt::OriginKind::local, {}, k_every, k_every, std::nullopt}};
+    static constexpr frelt::CommandEntries k_allowed[] = {
+        {"plugin:image|from_bytes", k_entry}, {"plugin:image|new", k_entry},
+        {"plugin:image|rgba", k_entry},       {"plugin:image|size", k_entry},
+        {"plugin:resources|close", k_entry},
+    };
+    auto context = app_generated::generate_context();
+    context.authority = frelt::Authority(frelt::AuthorityTables{k_allowed, {}, {}, {}, false});
+    return context;
+}
+
+TEST(Resources, BelongToTheWebviewThatMadeThem) {
+    TestApp app(context_open_to_every_webview());
+    app.runtime.add_window("other");
+    const frelt::CallSource other{"http://main.localhost/", "other", "other"};
+    const Json tiny{{"rgba", {1, 2, 3, 4}}, {"width", 1}, {"height", 1}};
+    auto rid = app.call("plugin:image|new", tiny).reply();
+    ASSERT_TRUE(rid.is_number()) << rid;
+    auto other_rid = app.call("plugin:image|new", tiny, other).reply();
+    ASSERT_TRUE(other_rid.is_number()) << other_rid;
+
+    // To another web view the id names nothing, the same as an id never given.
+    struct Case {
+        const char* command;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"plugin:image|size", "there is no image with the id " + rid.dump()},
+        {"plugin:image|rgba", "there is no image with the id " + rid.dump()},
+        {"plugin:resources|close", "there is no resource with the id " + rid.dump()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(app.call(c.command, Json{{"rid", rid}}, other).error(), c.error) << c.command;
+    }
+    EXPECT_EQ(app.call("plugin:image|size", Json{{"rid", rid}}).reply(),
+              Json::parse(R"({"width": 1, "height": 1})"));
+    EXPECT_EQ(app.call("plugin:image|rgba", Json{{"rid", rid}}).bytes(),
+              (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_TRUE(app.call("plugin:resources|close", Json{{"rid", rid}}).replied());
+    EXPECT_TRUE(app.call("plugin:image|size", Json{{"rid", other_rid}}, other).replied());
+}
+
+// A new document in a web view (navigation, reload, crash recovery) starts with
+// nothing held: the old page's images are let go, and its budget with them.
+// Another web view keeps its own.
+TEST(Resources, GoWithTheirDocument) {
+    TestApp app(context_open_to_every_webview());
+    app.runtime.add_window("other");
+    const frelt::CallSource other{"http://main.localhost/", "other", "other"};
+    auto large = frelt::base64_encode(png_test::solid_png(2048, 2048));
+    auto from_bytes = [&](frelt::CallSource source = bridge_test::main_page()) {
+        return app.send(Json{{"cmd", "plugin:image|from_bytes"}, {"bytes", large}}.dump(),
+                        std::move(source));
+    };
+    std::vector<Json> held;
+    for (int i = 0; i < 4; ++i) {
+        auto answer = from_bytes();
+        ASSERT_TRUE(answer.replied()) << i << ": " << answer.error();
+        held.push_back(answer.reply());
+    }
+    ASSERT_FALSE(from_bytes().replied());
+    auto others = from_bytes(other);
+    ASSERT_TRUE(others.replied()) << others.error();
+
+    app.page_load("main");
+    for (const auto& rid : held) {
+        EXPECT_EQ(app.call("plugin:image|size", Json{{"rid", rid}}).error(),
+                  "there is no image with the id " + rid.dump());
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(from_bytes().replied()) << i;
+    }
+    EXPECT_TRUE(app.call("plugin:image|size", Json{{"rid", others.reply()}}, other).replied());
 }
 
 // Resources and listeners are counted per web view, so a page that makes them
@@ -450,7 +532,7 @@ TEST(Limits, ResourcesAndListenersPerWebview) {
     ASSERT_EQ(main.scripts.size(), 1U);
     EXPECT_LT(main.scripts[0].size(), large.size() + 16 * frelt::k_max_listeners_per_webview);
     // A new document starts with none.
-    app.app.on_page_load("main");
+    app.page_load("main");
     EXPECT_TRUE(app.call("plugin:event|listen", Json{{"event", "g"}, {"handler", 1}}).replied());
 
     const std::string longest(frelt::k_max_event_name_bytes, 'n');
@@ -512,7 +594,7 @@ TEST(EventBus, ListenersGetEventsInTheirOwnWebview) {
     EXPECT_EQ(other.scripts.size(), 4U);
 
     // A new document in a web view drops what the old one subscribed to.
-    app.app.on_page_load("other");
+    app.page_load("other");
     EXPECT_TRUE(app.app.events().listeners().empty());
     EXPECT_EQ(app.call("plugin:event|emit", Json{{"event", ""}}).error(),
               "invalid args `event` for command `emit`: an event name cannot be empty");

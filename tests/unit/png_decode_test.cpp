@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frelt/core/plugins/image_limits.hpp"
+#include "frelt/core/plugins/png_image_data.hpp"
 #include "png_fixtures.hpp"
 
 namespace {
@@ -136,6 +137,51 @@ TEST(PngDecode, CompressedTextCostsNothingAndColourChunksStillCount) {
     auto gamma_among_bombs = decode(with_chunks(base, bombs_then_gamma, bombs));
     ASSERT_TRUE(gamma_among_bombs) << gamma_among_bombs.error().message;
     EXPECT_EQ(gamma_among_bombs->rgba, with_gamma->rgba);
+}
+
+// Image data past the last row is not inflated: a few kilobytes of
+// compressed zeros behind one pixel cost that pixel, and give the pixels the
+// exact rows give.
+TEST(PngDecode, ImageDataBeyondTheRowsIsCutBeforeDecoding) {
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;
+        std::uint8_t depth, colour;
+        bool interlaced;
+        std::size_t row_bytes;  // all rows of all passes, filter bytes included
+    };
+    const std::vector<Case> cases{
+        {"RGBA 1 x 1", 1, 1, 8, 6, false, 5},
+        {"grey 1-bit 9 x 2", 9, 2, 1, 0, false, 2 * 3},
+        {"RGB 16-bit 3 x 2", 3, 2, 16, 2, false, 2 * 19},
+        // Passes of 1x1, 1x1, 2x1, 2x2, 4x2, 4x4, 8x4 pixels of 4 bytes.
+        {"interlaced RGBA 8 x 8", 8, 8, 8, 6, true, 5 + 5 + 9 + 2 * 9 + 2 * 17 + 4 * 17 + 4 * 33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> rows(c.row_bytes, 1);  // 1: the "sub" filter, and data
+        auto exact =
+            png_test::png_of_rows(c.width, c.height, c.depth, c.colour, c.interlaced, rows);
+        auto too_much = rows;
+        too_much.resize(rows.size() + (16U << 20));
+        auto padded =
+            png_test::png_of_rows(c.width, c.height, c.depth, c.colour, c.interlaced, too_much);
+        ASSERT_LT(padded.size(), 100'000U);
+
+        EXPECT_FALSE(frelt::without_excess_image_data(exact));
+        auto cut = frelt::without_excess_image_data(padded);
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(chunk_types(*cut), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+        auto want = decode(exact);
+        ASSERT_TRUE(want) << want.error().message;
+        auto got = decode(padded);
+        ASSERT_TRUE(got) << got.error().message;
+        EXPECT_EQ(got->rgba, want->rgba);
+    }
+    // Too little data is libpng's to refuse, as before.
+    auto one = png_test::png_of_rows(4, 4, 8, 6, false, std::vector<std::uint8_t>(20, 0));
+    EXPECT_FALSE(frelt::without_excess_image_data(one));
+    EXPECT_FALSE(decode(one));
 }
 
 }  // namespace

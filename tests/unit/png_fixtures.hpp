@@ -96,6 +96,27 @@ inline std::vector<std::uint8_t> compressed_zeros_text(const char* type, std::si
     return chunk(type, data);
 }
 
+// A file of the given header whose one IDAT chunk is `raw` (filtered rows,
+// and whatever else) compressed.
+inline std::vector<std::uint8_t> png_of_rows(std::uint32_t width, std::uint32_t height,
+                                             std::uint8_t depth, std::uint8_t colour,
+                                             bool interlaced,
+                                             const std::vector<std::uint8_t>& raw) {
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<std::uint8_t> header;
+    put_u32(header, width);
+    put_u32(header, height);
+    header.insert(header.end(), {depth, colour, 0, 0, static_cast<std::uint8_t>(interlaced)});
+    put_chunk(out, "IHDR", header);
+    std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(raw.size())));
+    auto packed_size = static_cast<uLongf>(packed.size());
+    compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 9);
+    packed.resize(packed_size);
+    put_chunk(out, "IDAT", packed);
+    put_chunk(out, "IEND", {});
+    return out;
+}
+
 // `file` with `before` right after its header and `after` right before IEND.
 inline std::vector<std::uint8_t> with_chunks(std::vector<std::uint8_t> file,
                                              const std::vector<std::uint8_t>& before,

@@ -1,7 +1,8 @@
 """The Windows Installer package of make package-windows: its tables as
 msiinfo lists them, its files as msiextract unpacks them, and an install with
 msiexec under Wine, after which the installed vorle.exe behaves as the built
-one. Environment: VORLE_MSI, VORLE_EXE, VORLE_CONFIG, WINDOW_TEXT_EXE."""
+one. Environment: VORLE_MSI, VORLE_EXE, VORLE_CONFIG, SOURCE_DATE_EPOCH (the build's),
+WINDOW_TEXT_EXE."""
 
 import filecmp
 import glob
@@ -10,7 +11,9 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
+import uuid
 
 sys.path.insert(0, os.path.dirname(__file__))
 import dialog_checks  # noqa: E402
@@ -50,6 +53,15 @@ class PackageTablesTest(unittest.TestCase):
         done = subprocess.run(["msiinfo", "suminfo", MSI], capture_output=True, text=True,
                               check=True)
         self.assertIn("Template: x64;1033", done.stdout)
+
+    def test_dated_by_the_commit_and_named_by_its_contents(self):
+        done = subprocess.run(["msiinfo", "suminfo", MSI], capture_output=True, text=True,
+                              check=True, env=dict(os.environ, TZ="UTC"))
+        summary = dict(line.split(": ", 1) for line in done.stdout.splitlines() if ": " in line)
+        date = time.asctime(time.gmtime(int(os.environ["SOURCE_DATE_EPOCH"])))
+        self.assertEqual((summary["Created"], summary["Last saved"]), (date, date))
+        # The package code: name-based (version 5), not drawn at random (version 4).
+        self.assertEqual(uuid.UUID(summary["Revision number (UUID)"]).version, 5)
 
     def test_start_menu_shortcut_with_the_icon(self):
         shortcuts = table("Shortcut")

@@ -8,6 +8,8 @@ is its own sub-test, so one wrong value does not hide another.
 
 import json
 import os
+import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -193,6 +195,23 @@ def codeview():
             for r in records]
 
 
+def codeview_identity():
+    record = next(d.entry for d in pe.DIRECTORY_ENTRY_DEBUG
+                  if d.struct.Type == pefile.DEBUG_TYPE["IMAGE_DEBUG_TYPE_CODEVIEW"])
+    return record.Signature_String[:32], record.Age
+
+
+def symbol_file_identity():
+    """GUID and age of vorle.pdb's information stream, read by LLVM's PDB reader:
+    a debugger takes the symbol file only when they equal the CodeView record's."""
+    tool = shutil.which("llvm-pdbutil-14") or shutil.which("llvm-pdbutil")
+    summary = subprocess.run(
+        [tool, "dump", "--summary", os.path.join(os.path.dirname(EXE), "vorle.pdb")],
+        capture_output=True, text=True, check=True).stdout
+    guid = re.search(r"GUID: \{([0-9A-F-]+)\}", summary).group(1).replace("-", "")
+    return guid, int(re.search(r"Age: (\d+)", summary).group(1))
+
+
 def decoded_icon_in_read_only_data():
     """Whether the PNG's decoded RGBA pixels lie as they are in .rdata."""
     rgba = subprocess.run(["convert", ICON_PNG, "-depth", "8", "rgba:-"], capture_output=True,
@@ -241,6 +260,7 @@ EXPECTED = [
     ("version translation", translations, [("Translation", [0x0000, 0x04B0])]),
     ("manifest", lambda: resource(RT_MANIFEST, 1), MANIFEST),
     ("codeview record", codeview, [(b"RSDS", 1, b"vorle.pdb")]),
+    ("symbol file pairs with the image", symbol_file_identity, codeview_identity()),
     ("symbol file beside it", lambda: os.path.getsize(
         os.path.join(os.path.dirname(EXE), "vorle.pdb")) > 0, True),
     ("window icon pixels", decoded_icon_in_read_only_data, True),

@@ -158,11 +158,18 @@ class WineSession:
         return found if found.get("found") else None
 
     def x_window(self, title, timeout=30):
-        done = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                               "^%s$" % title], env=self.env, capture_output=True,
-                              text=True, timeout=timeout)
-        ids = done.stdout.split()
-        return ids[0] if ids else None
+        # A search fails outright when a window it is looking at goes away
+        # meanwhile (a helper program's console, say): it is tried again.
+        deadline = time.monotonic() + timeout
+        while True:
+            left = max(1.0, deadline - time.monotonic())
+            done = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                   "^%s$" % title], env=self.env, capture_output=True,
+                                  text=True, timeout=left)
+            ids = done.stdout.split()
+            if ids or time.monotonic() >= deadline:
+                return ids[0] if ids else None
+            time.sleep(0.2)
 
     def press(self, key, title):
         """Presses `key` in the window titled `title`, as a user would."""

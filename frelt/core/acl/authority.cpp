@@ -37,6 +37,12 @@ bool entry_matches(const ResolvedEntry& entry, const CallSource& source, bool lo
 
 AccessDecision Authority::check(std::string_view command, const CallSource& source,
                                 std::string_view app_origin) const {
+    return check(command, source,
+                 is_local_url(source.url, app_origin) ? OriginKind::local : OriginKind::remote);
+}
+
+AccessDecision Authority::check(std::string_view command, const CallSource& source,
+                                OriginKind origin) const {
     bool plugin_command = command.starts_with(k_plugin_prefix);
     if (!plugin_command && !m_tables.has_app_catalogue) {
         return {AccessVerdict::application, {}};
@@ -51,7 +57,7 @@ AccessDecision Authority::check(std::string_view command, const CallSource& sour
     if (allowed == nullptr) {
         return {AccessVerdict::refused, {}};
     }
-    bool local = is_local_url(source.url, app_origin);
+    bool local = origin == OriginKind::local;
     AccessDecision decision{AccessVerdict::refused, {}};
     for (const auto& entry : allowed->entries) {
         if (entry_matches(entry, source, local)) {

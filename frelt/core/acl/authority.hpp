@@ -89,6 +89,10 @@ public:
     // runtime knows of the sender; `app_origin` is the runtime's app-local origin.
     AccessDecision check(std::string_view command, const CallSource& source,
                          std::string_view app_origin) const;
+    // The same, with the kind of the sender's origin already known (the core
+    // decides it once per document).
+    AccessDecision check(std::string_view command, const CallSource& source,
+                         OriginKind origin) const;
 
     // The scope stored for a plug-in, if any.
     std::optional<ScopeEntries> global_scope(std::string_view plugin) const;

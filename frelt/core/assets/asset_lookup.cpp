@@ -11,7 +11,7 @@ std::optional<std::vector<std::uint8_t>> lookup_asset(const AssetTable& table,
     if (entry == nullptr) {
         return std::nullopt;
     }
-    return brotli_decode(entry->stream);
+    return brotli_decode_exact(entry->stream, entry->facts.size);
 }
 
 }  // namespace frelt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,11 +9,25 @@
 
 namespace frelt {
 
-// One page file: its key ("/assets/logo.svg") and its content as a complete
-// Brotli stream. Both point into read-only data generated at build time.
+// What the build found out about one file's content, so that no request has
+// to find it out again (asset_facts.hpp computes it, for the build and tests).
+struct AssetFacts {
+    std::size_t size = 0;  // bytes the stream decodes to
+    // The type the content's signature gives, as it is served; empty when no
+    // signature matches.
+    std::string_view sniffed_type;
+    // A document (".html" key) whose bytes are not valid UTF-8: it is served
+    // with every invalid sequence replaced. Checked once, when built.
+    bool repair_utf8 = false;
+};
+
+// One page file: its key ("/assets/logo.svg"), its content as a complete
+// Brotli stream and the facts of that content. All point into read-only data
+// generated at build time.
 struct AssetEntry {
     std::string_view key;
     std::span<const std::uint8_t> stream;
+    AssetFacts facts;
 };
 
 struct Displacement {

@@ -114,6 +114,26 @@ std::optional<BrotliStreamHeader> read_brotli_header(std::span<const std::uint8_
     return header;
 }
 
+std::optional<std::vector<std::uint8_t>> brotli_decode_exact(std::span<const std::uint8_t> stream,
+                                                             std::size_t size) {
+    DecoderPtr decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
+    if (!decoder) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> out(size);
+    const std::uint8_t* next_in = stream.data();
+    std::size_t available_in = stream.size();
+    std::uint8_t scratch = 0;
+    std::uint8_t* next_out = out.empty() ? &scratch : out.data();
+    std::size_t available_out = out.size();
+    auto result = BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in,
+                                                &available_out, &next_out, nullptr);
+    if (result != BROTLI_DECODER_RESULT_SUCCESS || available_in != 0 || available_out != 0) {
+        return std::nullopt;
+    }
+    return out;
+}
+
 std::optional<std::vector<std::uint8_t>> brotli_decode(std::span<const std::uint8_t> stream) {
     DecoderPtr decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
     if (!decoder) {

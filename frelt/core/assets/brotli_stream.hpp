@@ -27,4 +27,9 @@ std::optional<BrotliStreamHeader> read_brotli_header(std::span<const std::uint8_
 // malformed, truncated or followed by further bytes.
 std::optional<std::vector<std::uint8_t>> brotli_decode(std::span<const std::uint8_t> stream);
 
+// The same for a stream known to decode to exactly `size` bytes: the buffer
+// is taken once, and a stream that gives more or fewer counts as malformed.
+std::optional<std::vector<std::uint8_t>> brotli_decode_exact(std::span<const std::uint8_t> stream,
+                                                             std::size_t size);
+
 }  // namespace frelt

@@ -45,15 +45,19 @@ std::string_view extension_content_type(std::string_view path) {
     return k_unknown_extension;
 }
 
+std::string_view content_type_of_sniffed(std::string_view path, std::string_view sniffed) {
+    if (path.ends_with(".svg") || sniffed.empty() || sniffed == "text/plain") {
+        return extension_content_type(path);
+    }
+    return sniffed;
+}
+
 std::string_view content_type(std::string_view path, std::span<const std::uint8_t> content) {
+    // An SVG path is not examined at all.
     if (path.ends_with(".svg")) {
         return extension_content_type(path);
     }
-    auto sniffed = sniff_content_type(content);
-    if (!sniffed || *sniffed == "text/plain") {
-        return extension_content_type(path);
-    }
-    return *sniffed;
+    return content_type_of_sniffed(path, sniff_content_type(content).value_or(std::string_view()));
 }
 
 }  // namespace frelt

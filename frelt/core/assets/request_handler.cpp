@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "../url/url_origin.hpp"
-#include "asset_lookup.hpp"
+#include "brotli_stream.hpp"
 #include "content_type.hpp"
 #include "csp.hpp"
 #include "perfect_hash.hpp"
@@ -22,7 +22,7 @@ constexpr std::string_view k_content_type = "Content-Type";
 constexpr std::string_view k_csp = "Content-Security-Policy";
 
 struct FoundAsset {
-    std::string key;
+    const AssetEntry* entry = nullptr;
     std::vector<std::uint8_t> content;
 };
 
@@ -52,9 +52,12 @@ HttpResponse error_response(std::string_view allow_origin, std::string_view mess
 }
 
 std::optional<FoundAsset> try_key(const AssetTable& table, std::string_view path) {
-    std::string key = asset_key(path);
-    if (auto content = lookup_asset(table, key)) {
-        return FoundAsset{std::move(key), std::move(*content)};
+    const AssetEntry* entry = find_entry(table.files, asset_key(path));
+    if (entry == nullptr) {
+        return std::nullopt;
+    }
+    if (auto content = brotli_decode_exact(entry->stream, entry->facts.size)) {
+        return FoundAsset{entry, std::move(*content)};
     }
     return std::nullopt;
 }
@@ -106,10 +109,12 @@ HttpResponse serve(const AssetTable& table, std::string_view origin, std::string
         }
         return error_response(allow_origin, message);
     }
-    if (found->key.ends_with(".html")) {
+    // What the build checked of the content: whether a document needs its
+    // text repaired, and which signature the bytes as served match.
+    if (found->entry->facts.repair_utf8) {
         make_utf8_lossy(found->content);
     }
-    std::string_view type = content_type(path, found->content);
+    std::string_view type = content_type_of_sniffed(path, found->entry->facts.sniffed_type);
 
     HttpResponse response;
     response.status = 200;
@@ -118,7 +123,7 @@ HttpResponse serve(const AssetTable& table, std::string_view origin, std::string
     response.headers.emplace_back(k_allow_origin, std::move(allow_origin));
     response.headers.emplace_back(k_content_type, type);
     if (options.csp) {
-        response.headers.emplace_back(k_csp, policy_for(table, found->key, options));
+        response.headers.emplace_back(k_csp, policy_for(table, found->entry->key, options));
     }
     for (const auto& [name, value] : response.headers) {
         if (!is_valid_header_value(value)) {

@@ -169,6 +169,25 @@ Result<std::optional<std::uint32_t>> CommandArgs::optional_u32(std::string_view 
     return std::optional<std::uint32_t>(n);
 }
 
+Result<bool> CommandArgs::boolean(std::string_view key) const {
+    FRELT_TRY(const Json* found, find(key, false));
+    if (!found->is_boolean()) {
+        return type_error(key, *found, "a boolean");
+    }
+    return found->get<bool>();
+}
+
+Result<std::optional<bool>> CommandArgs::optional_bool(std::string_view key) const {
+    FRELT_TRY(const Json* found, find(key, true));
+    if (found == nullptr) {
+        return std::optional<bool>();
+    }
+    if (!found->is_boolean()) {
+        return type_error(key, *found, "a boolean");
+    }
+    return std::optional<bool>(found->get<bool>());
+}
+
 Result<std::int32_t> CommandArgs::i32(std::string_view key) const {
     FRELT_TRY(const Json* found, find(key, false));
     return integer<std::int32_t>(key, *found, "i32");

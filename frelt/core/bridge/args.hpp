@@ -29,10 +29,14 @@ public:
     Result<std::int32_t> i32(std::string_view key) const;
     Result<std::vector<std::string>> strings(std::string_view key) const;
     Result<const Json*> value(std::string_view key) const;
+    Result<bool> boolean(std::string_view key) const;
 
     // Members that may be left out or given as null.
     Result<std::optional<std::string_view>> optional_string(std::string_view key) const;
     Result<std::optional<std::uint32_t>> optional_u32(std::string_view key) const;
+    Result<std::optional<bool>> optional_bool(std::string_view key) const;
+    // The member, or nullptr when it is absent or null.
+    Result<const Json*> optional_value(std::string_view key) const { return find(key, true); }
 
     // Strings that name files. A control character is refused here, for every
     // command: the system reads a path as a C string, so "a.txt\0.png" would

@@ -1,52 +1,191 @@
 #include "bounded_json.hpp"
 
-#include <string>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace frelt {
+namespace {
 
-bool nesting_within(std::string_view text, std::size_t limit) {
-    std::size_t depth = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char ch = text[i];
-        if (in_string) {
-            if (ch == '\\') {
-                ++i;  // an escaped character never ends the string
-            } else if (ch == '"') {
-                in_string = false;
-            }
-            continue;
+using Members = Json::object_t::Container;
+
+// For each member, the index of the first member with the same key: one pass
+// over an open-addressed table of indices (a node-based map spent most of a
+// large object's time allocating and chasing its nodes).
+std::vector<std::size_t> first_of_each_key(const Members& members) {
+    std::size_t slots = 16;
+    while (slots < 2 * members.size()) {
+        slots *= 2;
+    }
+    // A slot keeps part of its key's hash beside the index, so a probe rarely
+    // has to look at another member's key. A message's size bound keeps the
+    // number of members far below 2^32.
+    struct Slot {
+        std::uint32_t index = 0;  // the member's index + 1; 0 when empty
+        std::uint32_t hash = 0;
+    };
+    std::vector<Slot> table(slots);
+    std::vector<std::size_t> first(members.size());
+    std::hash<std::string_view> hash;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        std::string_view key = members[i].first;
+        auto full = hash(key);
+        auto part = static_cast<std::uint32_t>(full >> 32);
+        std::size_t slot = full & (slots - 1);
+        while (table[slot].index != 0 &&
+               (table[slot].hash != part || members[table[slot].index - 1].first != key)) {
+            slot = (slot + 1) & (slots - 1);
         }
-        switch (ch) {
-            case '"':
-                in_string = true;
-                break;
-            case '[':
-            case '{':
-                if (++depth > limit) {
-                    return false;
-                }
-                break;
-            case ']':
-            case '}':
-                // Unbalanced text is the parser's to refuse.
-                if (depth > 0) {
-                    --depth;
-                }
-                break;
-            default:
-                break;
+        if (table[slot].index == 0) {
+            table[slot] = {static_cast<std::uint32_t>(i + 1), part};
+        }
+        first[i] = table[slot].index - 1;
+    }
+    return first;
+}
+
+// A key given twice keeps its first place and takes the last value.
+void merge_repeated_keys(Json& object) {
+    auto& members = static_cast<Members&>(*object.get_ptr<Json::object_t*>());
+    if (members.size() < 2) {
+        return;
+    }
+    // Small objects, nearly every one a page sends, are checked in place.
+    if (members.size() <= 8) {
+        bool repeated = false;
+        for (std::size_t i = 1; i < members.size() && !repeated; ++i) {
+            for (std::size_t j = 0; j < i && !repeated; ++j) {
+                repeated = members[i].first == members[j].first;
+            }
+        }
+        if (!repeated) {
+            return;
         }
     }
-    return true;
+    auto first = first_of_each_key(members);
+    std::size_t kept = 0;
+    std::vector<Json*> values(members.size(), nullptr);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        kept += first[i] == i ? 1 : 0;
+        values[first[i]] = &members[i].second;
+    }
+    if (kept == members.size()) {
+        return;
+    }
+    Json::object_t merged;
+    auto& out = static_cast<Members&>(merged);
+    out.reserve(kept);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (first[i] == i) {
+            out.emplace_back(members[i].first, std::move(*values[i]));
+        }
+    }
+    *object.get_ptr<Json::object_t*>() = std::move(merged);
+}
+
+// Builds the value as nlohmann's own DOM reader does, except that members are
+// appended instead of looked up one by one in the ordered object (which made
+// a message of n keys cost n * n / 2 key comparisons), and that nesting is
+// counted as the value is built, so the text is read once.
+class BoundedBuilder {
+public:
+    explicit BoundedBuilder(Json& root) : m_root(root) {}
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool value) { return put(value); }
+    bool number_integer(Json::number_integer_t value) { return put(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return put(value); }
+    bool number_float(Json::number_float_t value, const std::string& /*text*/) {
+        return put(value);
+    }
+    bool string(std::string& value) { return put(std::move(value)); }
+    bool binary(Json::binary_t& value) { return put(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t /*size*/) { return open(Json::object()); }
+    bool key(std::string& name) {
+        auto& members = static_cast<Members&>(*m_open.back()->get_ptr<Json::object_t*>());
+        members.emplace_back(std::move(name), nullptr);
+        m_member = &members.back().second;
+        return true;
+    }
+    bool end_object() {
+        merge_repeated_keys(*m_open.back());
+        m_open.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t /*size*/) { return open(Json::array()); }
+    bool end_array() {
+        m_open.pop_back();
+        return true;
+    }
+
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                     const nlohmann::detail::exception& /*error*/) {
+        return false;
+    }
+
+    bool too_deep() const { return m_too_deep; }
+
+private:
+    // Where the next value goes: the root, the member just named, or the end of
+    // the open array.
+    Json* place(Json value) {
+        if (m_open.empty()) {
+            m_root = std::move(value);
+            return &m_root;
+        }
+        auto* container = m_open.back();
+        if (container->is_array()) {
+            container->get_ptr<Json::array_t*>()->push_back(std::move(value));
+            return &container->get_ptr<Json::array_t*>()->back();
+        }
+        *m_member = std::move(value);
+        return m_member;
+    }
+
+    bool put(Json value) {
+        place(std::move(value));
+        return true;
+    }
+
+    bool open(Json container) {
+        if (m_open.size() >= k_max_message_depth) {
+            m_too_deep = true;
+            return false;
+        }
+        m_open.push_back(place(std::move(container)));
+        return true;
+    }
+
+    Json& m_root;
+    std::vector<Json*> m_open;
+    Json* m_member = nullptr;
+    bool m_too_deep = false;
+};
+
+}  // namespace
+
+std::string message_too_large() {
+    return "the message is larger than the " +
+           std::to_string(k_max_message_bytes / (std::size_t{1024} * 1024)) + " MiB (" +
+           std::to_string(k_max_message_bytes) + " bytes) a message may hold";
 }
 
 Result<Json> parse_page_json(std::string_view text) {
-    if (!nesting_within(text, k_max_message_depth)) {
-        return Error{"the message nests arrays and objects more than " +
-                     std::to_string(k_max_message_depth) + " levels deep"};
+    if (text.size() > k_max_message_bytes) {
+        return Error{message_too_large()};
     }
-    return Json::parse(text, nullptr, false);
+    Json value;
+    BoundedBuilder builder(value);
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+        if (builder.too_deep()) {
+            return Error{"the message nests arrays and objects more than " +
+                         std::to_string(k_max_message_depth) + " levels deep"};
+        }
+        return Json(Json::value_t::discarded);
+    }
+    return value;
 }
 
 }  // namespace frelt

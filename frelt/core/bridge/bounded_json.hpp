@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "../json.hpp"
@@ -13,13 +14,20 @@ namespace frelt {
 // recurse once per level, so a deeper value could exhaust the host's stack.
 inline constexpr std::size_t k_max_message_depth = 128;
 
-// True when no array or object in `text` lies deeper than `limit` levels.
-// Reads the text once, without building anything.
-bool nesting_within(std::string_view text, std::size_t limit);
+// How large one message from a page may be. The largest thing a page has
+// reason to send is an image at the host's own limit (16 MiB of RGBA): as a
+// list of numbers ("255,") that is just under 64 MiB, as base64 bytes about
+// 22 MiB. Anything larger is refused before it is copied or parsed.
+inline constexpr std::size_t k_max_message_bytes = 64ULL * 1024 * 1024;
 
-// The one way page data becomes JSON on the host: text nested deeper than
-// k_max_message_depth is refused before it is parsed (the error names the
-// limit); text that is not JSON gives a discarded value, as Json::parse does.
+// Why a message over the bound is refused, naming the bound.
+std::string message_too_large();
+
+// The one way page data becomes JSON on the host, in time linear in the text:
+// text larger than k_max_message_bytes or nested deeper than
+// k_max_message_depth is refused (the error names the limit); text that is not
+// JSON gives a discarded value, as Json::parse does. A key given twice in one
+// object keeps its first place and its last value, as Json::parse does.
 Result<Json> parse_page_json(std::string_view text);
 
 }  // namespace frelt

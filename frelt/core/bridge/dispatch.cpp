@@ -33,9 +33,13 @@ Plugin* find_plugin(std::string_view command, std::span<const std::unique_ptr<Pl
     return nullptr;
 }
 
-void route(Invoke& call, const CommandHandler& handler,
+std::string not_allowed(std::string_view command) {
+    return "Command " + std::string(command) + " not allowed by ACL";
+}
+
+void route(Invoke& call, OriginKind origin, const CommandHandler& handler,
            std::span<const std::unique_ptr<Plugin>> plugins, PluginEnv& env) {
-    auto decision = env.context().authority.check(call.command, call.source, env.host().origin());
+    auto decision = env.context().authority.check(call.command, call.source, origin);
     switch (decision.verdict) {
         case AccessVerdict::application:
             if (!(handler && handler(call))) {
@@ -43,7 +47,7 @@ void route(Invoke& call, const CommandHandler& handler,
             }
             return;
         case AccessVerdict::refused:
-            call.responder.reject("Command " + call.command + " not allowed by ACL");
+            call.responder.reject(not_allowed(call.command));
             return;
         case AccessVerdict::channel:
             // No answer is ever handed out in pieces, so there is never a
@@ -66,12 +70,24 @@ void route(Invoke& call, const CommandHandler& handler,
 
 }  // namespace
 
-void dispatch_call(std::string_view message, CallSource source, AnswerSink answer,
-                   const CommandHandler& handler, std::span<const std::unique_ptr<Plugin>> plugins,
-                   PluginEnv& env) {
+void dispatch_call(std::string_view message, CallSource source, OriginKind origin,
+                   AnswerSink answer, const CommandHandler& handler,
+                   std::span<const std::unique_ptr<Plugin>> plugins, PluginEnv& env) {
     // Nothing escapes from here: an exception from a handler becomes the call's
     // error unless the handler already answered.
     try {
+        // A call its sender may not make is refused on its name alone, before
+        // its arguments are read. (A name given twice is judged by its first
+        // here; whatever is admitted is checked again on the decoded call.)
+        if (auto name = read_command_name(message)) {
+            auto early = env.context().authority.check(*name, source, origin);
+            if (early.verdict == AccessVerdict::refused) {
+                if (answer) {
+                    answer({InvokeAnswer::Kind::error, not_allowed(*name)});
+                }
+                return;
+            }
+        }
         Result<WireCall> decoded = Error{"invalid command call: the message could not be read"};
         try {
             decoded = decode_call(message);
@@ -91,7 +107,7 @@ void dispatch_call(std::string_view message, CallSource source, AnswerSink answe
                     InvokeResponder(command, std::move(answer)),
                     {}};
         try {
-            route(call, handler, plugins, env);
+            route(call, origin, handler, plugins, env);
         } catch (const std::exception& e) {
             if (!call.responder.answered()) {
                 call.responder.reject("command " + command + " failed: " + e.what());

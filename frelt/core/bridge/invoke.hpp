@@ -16,12 +16,18 @@ struct ResolvedEntry;
 // an ArrayBuffer, a typed array or an array.
 using InvokePayload = std::variant<Json, std::vector<std::uint8_t>>;
 
+// One committed document of a web view, as the core numbered it when the
+// backend reported the commit (Host::on_page_load); 0 is none reported.
+using DocumentToken = std::uint64_t;
+
 // Where a call came from, as the runtime that delivered it saw it. Never taken
 // from the message itself.
 struct CallSource {
     std::string url;
     std::string window_label;
     std::string webview_label;
+    // The document that posted the call: its answer reaches only that one.
+    DocumentToken document = 0;
 };
 
 // The one answer a call gets: a reply (JSON text), a reply of raw bytes (the
@@ -34,6 +40,10 @@ struct InvokeAnswer {
 };
 
 using AnswerSink = std::function<void(InvokeAnswer)>;
+
+// Takes the whole text of one answer for the page's transport, to be carried
+// to the page as it is.
+using PageSink = std::function<void(std::string)>;
 
 // Hands out a call's answer exactly once. If nothing answered by the time the
 // responder goes away, the call is rejected, so no promise is left pending.

@@ -33,8 +33,9 @@ struct PluginCommand {
     LaterCommandFunction run_later = nullptr;
 };
 
-// Runs the command of that name and answers the call with its outcome; false
-// (and the call untouched) when the table has no such command.
+// Runs the command of that name and answers the call with its outcome (or
+// hands a later command the call's responder); false, and the call untouched,
+// when the table has no such command.
 bool run_command(std::span<const PluginCommand> table, std::string_view command, Invoke& call,
                  PluginEnv& env);
 

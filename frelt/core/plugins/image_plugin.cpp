@@ -12,6 +12,7 @@
 #include "../platform/file.hpp"
 #include "command_table.hpp"
 #include "image_limits.hpp"
+#include "image_resource.hpp"
 #include "plugin_factories.hpp"
 #include "png_decode.hpp"
 
@@ -20,16 +21,6 @@ namespace {
 
 // The name its commands are called by: "plugin:image|<command>".
 constexpr std::string_view k_plugin = "image";
-
-class ImageResource final : public Resource {
-public:
-    explicit ImageResource(RgbaImage image) : m_image(std::move(image)) {}
-    const RgbaImage& image() const { return m_image; }
-    std::uint64_t held_bytes() const override { return m_image.rgba.size(); }
-
-private:
-    RgbaImage m_image;
-};
 
 // Files larger than this are not read at all.
 constexpr std::uint64_t k_max_file_bytes = 64ULL * 1024 * 1024;
@@ -94,7 +85,7 @@ Result<std::vector<std::uint8_t>> read_image_file(const std::filesystem::path& p
 
 Result<const RgbaImage*> image_arg(CommandContext& c) {
     FRELT_TRY(auto rid, c.args.u32("rid"));
-    const auto* resource = c.env.resources().get<ImageResource>(rid);
+    const auto* resource = c.env.resources().get<ImageResource>(rid, c.call.source.webview_label);
     if (resource == nullptr) {
         return Error{"there is no image with the id " + std::to_string(rid)};
     }

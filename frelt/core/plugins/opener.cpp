@@ -137,7 +137,7 @@ constexpr std::array<PluginCommand, 3> k_commands{{
              // The runtime answers when the desktop has; std::function needs a
              // copyable owner of the one responder.
              auto shared = std::make_shared<InvokeResponder>(std::move(responder));
-             c.env.runtime().reveal_items(*items, [shared](Result<void> outcome) {
+             c.env.runtime().reveal_items(*items, [shared](const Result<void>& outcome) {
                  auto answer = launched(outcome);
                  if (answer) {
                      shared->resolve(*answer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../context.hpp"
+#include "../menu/menu_hub.hpp"
 #include "../runtime.hpp"
 #include "event_bus.hpp"
 #include "resource_table.hpp"
@@ -13,18 +14,20 @@ class Host;
 class PluginEnv {
 public:
     PluginEnv(const Context& context, Runtime& runtime, Host& host, EventBus& events,
-              ResourceTable& resources)
+              ResourceTable& resources, MenuHub& menus)
         : m_context(context),
           m_runtime(runtime),
           m_host(host),
           m_events(events),
-          m_resources(resources) {}
+          m_resources(resources),
+          m_menus(menus) {}
 
     const Context& context() const { return m_context; }
     Runtime& runtime() const { return m_runtime; }
     Host& host() const { return m_host; }
     EventBus& events() const { return m_events; }
     ResourceTable& resources() const { return m_resources; }
+    MenuHub& menus() const { return m_menus; }
 
 private:
     const Context& m_context;
@@ -32,6 +35,7 @@ private:
     Host& m_host;
     EventBus& m_events;
     ResourceTable& m_resources;
+    MenuHub& m_menus;
 };
 
 }  // namespace frelt

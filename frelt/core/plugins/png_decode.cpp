@@ -3,8 +3,11 @@
 #include <png.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
+
+#include "png_image_data.hpp"
 
 namespace frelt {
 namespace {
@@ -21,6 +24,14 @@ public:
     PngReader& operator=(const PngReader&) = delete;
 
     png_image& image() { return m_image; }
+
+    // Reads the header; the file must outlive the reader.
+    Result<void> begin(std::span<const std::uint8_t> file) {
+        if (png_image_begin_read_from_memory(&m_image, file.data(), file.size()) == 0) {
+            return Error{std::string("not a readable PNG image: ") + m_image.message};
+        }
+        return {};
+    }
 
 private:
     png_image m_image;
@@ -106,17 +117,23 @@ Result<RgbaImage> decode_png(std::span<const std::uint8_t> file, const ImageAdmi
     if (filtered) {
         file = *filtered;
     }
-    PngReader reader;
-    auto& image = reader.image();
-    if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
-        return Error{std::string("not a readable PNG image: ") + image.message};
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::uint64_t bytes = std::uint64_t{image.width} * image.height * 4;
+    auto reader = std::make_unique<PngReader>();
+    FRELT_TRY_VOID(reader->begin(file));
+    const auto& header = reader->image();
+    std::uint64_t bytes = std::uint64_t{header.width} * header.height * 4;
     if (bytes == 0) {
         return Error{"not a readable PNG image: it has no pixels"};
     }
-    FRELT_TRY_VOID(admit(image.width, image.height));
+    FRELT_TRY_VOID(admit(header.width, header.height));
+    // Only once the size is admitted: cutting the image data inflates it.
+    std::vector<std::uint8_t> cut;
+    if (auto shorter = without_excess_image_data(file)) {
+        cut = std::move(*shorter);
+        reader = std::make_unique<PngReader>();
+        FRELT_TRY_VOID(reader->begin(cut));
+    }
+    auto& image = reader->image();
+    image.format = PNG_FORMAT_RGBA;
     RgbaImage out{image.width, image.height, std::vector<std::uint8_t>(bytes)};
     if (png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr) == 0) {
         return Error{std::string("not a readable PNG image: ") + image.message};

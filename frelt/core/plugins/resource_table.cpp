@@ -18,9 +18,18 @@ Result<std::uint32_t> ResourceTable::add(std::string_view webview_label,
     return id;
 }
 
-bool ResourceTable::close(std::uint32_t id) {
+const ResourceTable::Held* ResourceTable::find(std::uint32_t id,
+                                               std::string_view webview_label) const {
     auto it = m_resources.find(id);
-    if (it == m_resources.end()) {
+    if (it == m_resources.end() || it->second.webview_label != webview_label) {
+        return nullptr;
+    }
+    return &it->second;
+}
+
+bool ResourceTable::close(std::uint32_t id, std::string_view webview_label) {
+    auto it = m_resources.find(id);
+    if (it == m_resources.end() || it->second.webview_label != webview_label) {
         return false;
     }
     auto usage = m_usage.find(it->second.webview_label);
@@ -31,6 +40,14 @@ bool ResourceTable::close(std::uint32_t id) {
     }
     m_resources.erase(it);
     return true;
+}
+
+void ResourceTable::forget_webview(std::string_view webview_label) {
+    std::erase_if(m_resources,
+                  [&](const auto& entry) { return entry.second.webview_label == webview_label; });
+    if (auto usage = m_usage.find(webview_label); usage != m_usage.end()) {
+        m_usage.erase(usage);
+    }
 }
 
 ResourceUsage ResourceTable::usage(std::string_view webview_label) const {

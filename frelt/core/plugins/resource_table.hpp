@@ -30,21 +30,25 @@ struct ResourceUsage {
 inline constexpr std::size_t k_max_resources_per_webview = 4096;
 
 // Resources handed to pages, by id, each credited to the web view that made
-// it. Ids count up from 1 and are never reused, so a stale id never reaches a
-// newer resource.
+// it and reachable only from there: to any other web view the id names
+// nothing. Ids count up from 1 and are never reused, so a stale id never
+// reaches a newer resource.
 class ResourceTable {
 public:
     // Refused once the web view holds k_max_resources_per_webview.
     Result<std::uint32_t> add(std::string_view webview_label, std::unique_ptr<Resource> resource);
 
-    // The resource if it exists and is a T.
+    // The resource if it exists, belongs to the web view and is a T.
     template <class T>
-    T* get(std::uint32_t id) const {
-        auto it = m_resources.find(id);
-        return it == m_resources.end() ? nullptr : dynamic_cast<T*>(it->second.resource.get());
+    T* get(std::uint32_t id, std::string_view webview_label) const {
+        const auto* held = find(id, webview_label);
+        return held == nullptr ? nullptr : dynamic_cast<T*>(held->resource.get());
     }
 
-    bool close(std::uint32_t id);
+    // False when the web view holds no resource of that id.
+    bool close(std::uint32_t id, std::string_view webview_label);
+    // Lets go of everything a web view holds: its page went away.
+    void forget_webview(std::string_view webview_label);
     std::size_t size() const { return m_resources.size(); }
     ResourceUsage usage(std::string_view webview_label) const;
 
@@ -53,6 +57,8 @@ private:
         std::string webview_label;
         std::unique_ptr<Resource> resource;
     };
+
+    const Held* find(std::uint32_t id, std::string_view webview_label) const;
 
     std::map<std::uint32_t, Held> m_resources;
     std::map<std::string, ResourceUsage, std::less<>> m_usage;

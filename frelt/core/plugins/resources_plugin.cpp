@@ -15,7 +15,7 @@ constexpr std::array<PluginCommand, 1> k_commands{{
     {"close",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto rid, c.args.u32("rid"));
-         if (!c.env.resources().close(rid)) {
+         if (!c.env.resources().close(rid, c.call.source.webview_label)) {
              return failure("there is no resource with the id " + std::to_string(rid));
          }
          return reply(nullptr);

@@ -1,11 +1,13 @@
 // Packs the page files into the asset table: one Brotli stream per distinct
-// content, a perfect-hash map from key to stream, and the policy hashes of
-// the scripts.
+// content, a perfect-hash map from key to stream, what each file's content is
+// (its size, its signature's type, whether a document's text needs repair),
+// and the policy hashes of the scripts.
 
 #include <map>
 #include <sstream>
 #include <string_view>
 
+#include "../../core/assets/asset_facts.hpp"
 #include "brotli_pack.hpp"
 #include "code_writer.hpp"
 #include "csp_hash.hpp"
@@ -20,6 +22,7 @@ namespace {
 struct PackedAssets {
     std::vector<std::string> keys;
     std::vector<std::size_t> stream_of_key;
+    std::vector<AssetFacts> facts_of_key;
     std::vector<std::vector<std::uint8_t>> streams;
     std::vector<std::string> script_hashes;
     // Documents with inline scripts or styles, and their hash sources.
@@ -88,6 +91,7 @@ Result<PackedAssets> pack_sources(const std::vector<AssetSource>& sources,
         }
         packed.keys.push_back(source.key);
         packed.stream_of_key.push_back(stream);
+        packed.facts_of_key.push_back(asset_facts(source.key, as_bytes(*content)));
     }
     return packed;
 }
@@ -136,9 +140,13 @@ void write_table(std::ostream& out, const PackedAssets& packed, const PerfectHas
         out << "// In slot order.\nconstexpr frelt::AssetEntry k_files[] = {\n";
         for (std::size_t key : layout.slot_keys) {
             std::size_t stream = packed.stream_of_key[key];
+            const auto& facts = packed.facts_of_key[key];
             out << "    {std::string_view(" << cpp_string_literal(packed.keys[key]) << ", "
                 << packed.keys[key].size() << "), std::span<const std::uint8_t>(stream_" << stream
-                << ", " << packed.streams[stream].size() << ")},\n";
+                << ", " << packed.streams[stream].size() << "), {" << facts.size << "U, "
+                << "std::string_view(" << cpp_string_literal(facts.sniffed_type) << ", "
+                << facts.sniffed_type.size() << "), " << (facts.repair_utf8 ? "true" : "false")
+                << "}},\n";
         }
         out << "};\n\n";
         write_displacements(out, "k_displacements", layout);

@@ -5,6 +5,7 @@
 //                     [--global-script FILE]... [--extra-asset KEY=FILE]... --out DIR
 //   frelt-gen commands --out FILE      (the shell's command list as JSON)
 //   frelt-gen windows-resources --config FILE --icon PNG --out DIR
+//   frelt-gen windows-identity --exe FILE --pdb FILE
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "code_writer.hpp"
 #include "command_list.hpp"
 #include "emitters.hpp"
+#include "windows_identity.hpp"
 #include "windows_resources.hpp"
 
 namespace fs = std::filesystem;
@@ -170,6 +172,31 @@ Result<void> generate_windows_resources(const Arguments& args) {
     return {};
 }
 
+// An executable and its symbol file, given an identity of their own content
+// (see windows_identity.hpp).
+Result<void> stamp_windows_identity(const Arguments& args) {
+    const auto* exe_path = args.one("exe");
+    const auto* pdb_path = args.one("pdb");
+    if (!exe_path || !pdb_path) {
+        return Error{"windows-identity needs --exe and --pdb"};
+    }
+    FRELT_TRY(auto exe, read_file(*exe_path));
+    FRELT_TRY(auto pdb, read_file(*pdb_path));
+    auto linked = read_pe_identity(exe);
+    auto symbols = read_pdb_identity(pdb);
+    if (!linked || !symbols) {
+        return Error{(linked ? *pdb_path + ": " + symbols.error().message
+                             : *exe_path + ": " + linked.error().message)};
+    }
+    if (linked->guid != symbols->guid || linked->age != symbols->age) {
+        return Error{*pdb_path + ": the symbol file is not the one of " + *exe_path};
+    }
+    FRELT_TRY(auto identity, stamp_pe_identity(exe));
+    FRELT_TRY_VOID(stamp_pdb_identity(pdb, identity));
+    FRELT_TRY_VOID(write_file_if_changed(*pdb_path, pdb));
+    return write_file_if_changed(*exe_path, exe);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,6 +206,7 @@ int main(int argc, char** argv) {
         {"context", generate_context},
         {"commands", list_commands},
         {"windows-resources", generate_windows_resources},
+        {"windows-identity", stamp_windows_identity},
     };
     Result<void> result = args ? Result<void>() : Result<void>(args.error());
     if (args) {

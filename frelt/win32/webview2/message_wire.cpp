@@ -1,57 +1,49 @@
 #include "message_wire.hpp"
 
-#include "../../core/bridge/answer_text.hpp"
+#include <cwchar>
+
 #include "../../core/bridge/bounded_json.hpp"
-#include "../../core/json.hpp"
+#include "../../core/platform/windows/windows_api.hpp"
 
 namespace frelt::win32::webview2 {
 
 namespace {
 
-// Ids are the transport's counter; more digits than this are not one of its.
-constexpr std::size_t k_max_id_digits = 16;
+// More than a transport's id and its line break.
+constexpr std::size_t k_head_units = 32;
 
 }  // namespace
 
-std::optional<PostedCall> read_posted_call(std::string_view text) {
-    auto split = text.find('\n');
-    if (split == std::string_view::npos || split == 0 || split > k_max_id_digits) {
-        return std::nullopt;
+PostedText posted_text(const wchar_t* text) {
+    std::wstring_view wide(text != nullptr ? text : L"");
+    // Each UTF-16 unit is at least one byte of UTF-8, so more units than the
+    // bound is more bytes than the bound.
+    if (wide.size() > k_max_message_bytes) {
+        return {platform::narrow(wide.substr(0, k_head_units)), PostedSize::over_bound};
     }
-    auto id = text.substr(0, split);
-    for (char c : id) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
+    return {platform::narrow(wide), PostedSize::within_bound};
+}
+
+std::wstring answer_json(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    constexpr std::string_view k_hex = "0123456789abcdef";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20) {
+            quoted += "\\u00";
+            quoted += k_hex[byte >> 4];
+            quoted += k_hex[byte & 15];
+        } else {
+            quoted += c;
         }
     }
-    return PostedCall{std::string(id), std::string(text.substr(split + 1))};
-}
-
-std::optional<std::string> message_text(std::string_view message_json) {
-    auto value = parse_page_json(message_json);
-    if (!value || !value->is_string()) {
-        return std::nullopt;
-    }
-    return value->get<std::string>();
-}
-
-std::string answer_json(std::string_view id, const InvokeAnswer& answer) {
-    std::string text(id);
-    switch (answer.kind) {
-        case InvokeAnswer::Kind::reply:
-            text += "\nreply\n";
-            break;
-        case InvokeAnswer::Kind::bytes:
-            text += "\nbytes\n";
-            break;
-        case InvokeAnswer::Kind::error:
-            text += "\nerror\n";
-            break;
-    }
-    // The payload as the core frames it for text transports (bytes in base64),
-    // without its kind letter.
-    text += std::string_view(answer_text(answer)).substr(1);
-    return Json(std::move(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    quoted += '"';
+    return platform::widen(quoted);
 }
 
 }  // namespace frelt::win32::webview2

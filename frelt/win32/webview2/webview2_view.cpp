@@ -1,5 +1,8 @@
 #include "webview2_view.hpp"
 
+#include <array>
+#include <cwchar>
+
 #include "../../core/platform/windows/windows_api.hpp"
 #include "message_pump.hpp"
 #include "view/creation.hpp"
@@ -27,7 +30,18 @@ Webview2View::Webview2View(Host& host, const WebViewParams& params, EnvironmentC
 
 Result<void> Webview2View::wait_until_created() {
     auto state = m_state;
-    if (!pump_messages_until([&] { return state->settled; })) {
+    // The shell's windows share the class of this one's parent.
+    std::array<wchar_t, 64> shell_class{};
+    GetClassNameW(state->parent, shell_class.data(), static_cast<int>(shell_class.size()));
+    auto held_back = [&](const MSG& message) {
+        if (message.hwnd == nullptr) {
+            return true;
+        }
+        std::array<wchar_t, 64> name{};
+        GetClassNameW(message.hwnd, name.data(), static_cast<int>(name.size()));
+        return std::wcscmp(name.data(), shell_class.data()) == 0;
+    };
+    if (!pump_messages_until([&] { return state->settled; }, held_back)) {
         return Error{"the event loop ended before the web view was created"};
     }
     if (state->failure) {
@@ -67,12 +81,7 @@ void Webview2View::parent_moved() {
 }
 
 void Webview2View::eval_script(std::string_view script) {
-    auto source = platform::widen(script);
-    if (m_state->webview && m_state->scripts_unconfirmed == 0) {
-        run_script(m_state, source);
-    } else {
-        m_state->queued_scripts.push_back(std::move(source));
-    }
+    run_or_queue_script(m_state, platform::widen(script));
 }
 
 }  // namespace frelt::win32::webview2

@@ -22,8 +22,10 @@ public:
     // web view, the controller and the environment, in that order.
     ~Webview2View() override;
 
-    // Runs the message loop until the runtime has made the web view or
-    // refused to; its error names what failed and the runtime's HRESULT.
+    // Runs the runtime's messages until it has made the web view or refused
+    // to; its error names what failed and the runtime's HRESULT. The shell's
+    // own window and thread messages wait until then: nothing re-enters the
+    // core while it waits for this.
     Result<void> wait_until_created();
 
     void resize(const RECT& client) override;

@@ -51,14 +51,21 @@ const backends = {
   },
 };
 
+const refusal = 'the command bridge is only available to the main frame';
+
 function loadFrame(backend, { top = true, ...options } = {}) {
   const sent = [];
   const context = vm.createContext({});
   context.window = context;
   context.top = top ? context : {};
   const answer = backends[backend].install(context, sent, options);
-  // The backend injects both as one script text, framing first.
+  // The backend injects both as one script text, framing first; the host's
+  // first init script then leaves its refusal for frames.
   vm.runInContext(framing + backends[backend].link, context);
+  vm.runInContext(
+    `Object.defineProperty(window.__FRELT_INTERNALS__, 'frameRefusal', { value: ${JSON.stringify(refusal)} });`,
+    context,
+  );
   const transport = context.__FRELT_INTERNALS__.transport;
   return { sent, answer, send: (text) => transport(text), context };
 }
@@ -102,7 +109,7 @@ test('where the host cannot hear, a call is answered with an error at once', asy
     const frame = loadFrame(backend, options);
     assert.deepEqual(plain(await frame.send('{}')), {
       kind: 'error',
-      payload: 'the command bridge is only available to the main frame',
+      payload: refusal,
     }, name);
     assert.deepEqual(frame.sent, [], name);
   }

@@ -245,6 +245,11 @@ HRESULT Environment::CreateCoreWebView2Controller(
     if (auto failure = failure_of("controller-call")) {
         return *failure;
     }
+    if (setting("STANDIN_CLOSE_WHILE_CREATING") == "1") {
+        // The user closes the window before the runtime has answered.
+        record(Json{{"event", "close-while-creating"}});
+        PostMessageW(parent, WM_CLOSE, 0, 0);
+    }
     auto done = ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::retain(handler);
     int serial = m_serial;
     post([parent, serial, done = std::move(done)]() {

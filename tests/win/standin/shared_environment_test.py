@@ -29,6 +29,18 @@ class SharedEnvironmentTest(unittest.TestCase):
         released = [l["environment"] for l in record.events("released")
                     if l["object"] == "environment"]
         self.assertEqual(sorted(released), [1, 2, 3])
+        # A script asked for as soon as a web view exists runs once its first
+        # document has begun, not in the document it replaces.
+        for webview in range(1, 5):
+            with self.subTest(webview=webview):
+                began = record.index(lambda l: l.get("event") == "content-loading"
+                                     and l["webview"] == webview)
+                ran = record.index(lambda l: l.get("call") == "ICoreWebView2.ExecuteScript"
+                                   and l["webview"] == webview
+                                   and l["script"].startswith("window.early"))
+                self.assertIsNotNone(began)
+                self.assertIsNotNone(ran, "the early script never ran")
+                self.assertLess(began, ran)
 
 
 if __name__ == "__main__":

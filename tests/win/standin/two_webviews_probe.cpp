@@ -23,6 +23,9 @@ public:
     std::string origin() const override { return "http://main.localhost"; }
     void on_ready() override {}
     frelt::HttpResponse serve(std::string_view) const override { return {}; }
+    void on_message(const frelt::CallSource&, std::string_view, frelt::PostedSize,
+                    frelt::PageSink) override {}
+    void on_frame_message(std::string_view, frelt::PageSink) override {}
     void invoke(std::string_view, frelt::CallSource, frelt::AnswerSink answer) override {
         answer({frelt::InvokeAnswer::Kind::error, "no commands here"});
     }
@@ -30,12 +33,14 @@ public:
     frelt::NavigationVerdict on_navigation(std::string_view, std::string_view) override {
         return frelt::NavigationVerdict::allow;
     }
-    void on_page_load(std::string_view) override {}
+    frelt::DocumentToken on_page_load(std::string_view, std::string_view) override { return 0; }
     void on_drag(std::string_view, const frelt::DragEvent&) override {}
     frelt::CrashVerdict on_content_crashed(std::string_view, std::string_view) override {
         return {};
     }
     void on_window_closed(std::string_view) override {}
+    void on_menu_item(std::string_view, std::uint32_t) override {}
+    void on_tray_event(std::uint32_t, const frelt::TrayEvent&) override {}
 
 private:
     frelt::Context m_context;
@@ -99,6 +104,8 @@ int wmain() {
         if (!view) {
             return 3;
         }
+        // Asked for before the first document has begun: it must run in it.
+        view.value()->eval_script("window.early = '" + config->label + "';");
         views.push_back(std::move(view.value()));
         windows.push_back(window);
         configs.push_back(std::move(config));

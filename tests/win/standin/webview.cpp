@@ -1,10 +1,13 @@
 #include "webview.hpp"
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <fstream>
 
 #include "drag.hpp"
 #include "event_args.hpp"
+#include "menus.hpp"
 
 namespace standin {
 
@@ -178,7 +181,10 @@ HRESULT WebView::RemoveScriptToExecuteOnDocumentCreated(LPCWSTR) {
     return unimplemented("ICoreWebView2.RemoveScriptToExecuteOnDocumentCreated");
 }
 HRESULT WebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* done) {
-    record(Json{{"call", "ICoreWebView2.ExecuteScript"}, {"script", utf8(script)}});
+    record(Json{{"call", "ICoreWebView2.ExecuteScript"},
+                {"script", utf8(script)},
+                {"webview", m_serial},
+                {"navigated", m_navigated}});
     if (done != nullptr) {
         auto handler = ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>::retain(done);
         post([handler = std::move(handler)] { handler->Invoke(S_OK, L"null"); });
@@ -373,6 +379,7 @@ void WebView::start_scenario() {
     // started, and its document requested.
     bool allowed = navigation_allowed(m_source);
     record(Json{{"event", "navigation"}, {"url", m_source}, {"allowed", allowed}});
+    record(Json{{"event", "content-loading"}, {"webview", m_serial}});
     for (const auto& handler : m_loading_handlers) {
         handler->Invoke(this, nullptr);
     }
@@ -406,6 +413,14 @@ void WebView::run_step(std::size_t index) {
         fail_process(step.value("kind", 1));
     } else if (kind == "frame_message") {
         deliver_frame_message(step.value("text", std::string()), step.value("source", m_source));
+    } else if (kind == "commit") {
+        // A new document commits (a reload, or a page at another address),
+        // as the runtime tells it before the document's scripts run.
+        m_source = step.value("url", m_source);
+        record(Json{{"event", "commit"}, {"url", m_source}});
+        for (const auto& handler : m_loading_handlers) {
+            handler->Invoke(this, nullptr);
+        }
     } else if (kind == "navigate") {
         auto url = step.value("url", std::string());
         record(Json{{"event", "navigation"}, {"url", url}, {"allowed", navigation_allowed(url)}});
@@ -444,6 +459,42 @@ void WebView::run_step(std::size_t index) {
             m_steps[index]["turns"] = turns - 1;
             next = index;
         }
+    } else if (kind == "read_menu") {
+        HMENU menu = GetMenu(top_level(m_parent));
+        record(Json{{"event", "window-menu"},
+                    {"items", menu != nullptr ? read_menu(menu) : Json(nullptr)}});
+    } else if (kind == "choose_menu") {
+        // What a click on the item makes the system send its window.
+        HWND window = top_level(m_parent);
+        HMENU menu = GetMenu(window);
+        auto text = step.value("text", std::string());
+        auto id = menu != nullptr ? find_menu_item(menu, text) : std::nullopt;
+        record(Json{{"event", "menu-chosen"}, {"text", text}, {"found", id.has_value()}});
+        if (id) {
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(*id, 0), 0);
+        }
+    } else if (kind == "tray_registered") {
+        // Whether the notification area holds the icon (hidden window of the
+        // class, icon number): asking it to change nothing fails for an icon
+        // it does not have. Asked again each turn until it does, or `turns` run out.
+        auto data = NOTIFYICONDATAW{};
+        data.cbSize = sizeof(data);
+        data.hWnd = FindWindowW(utf16(step.value("class", std::string())).c_str(), nullptr);
+        data.uID = step.value("key", 0U);
+        const bool held = data.hWnd != nullptr && Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+        int turns = step.value("turns", 1);
+        if (!held && turns > 1) {
+            m_steps[index]["turns"] = turns - 1;
+            next = index;
+            Sleep(100);
+        } else {
+            record(Json{{"event", "tray-registered"}, {"key", data.uID}, {"held", held}});
+        }
+    } else if (kind == "find_window") {
+        auto name = step.value("class", std::string());
+        record(Json{{"event", "window-found"},
+                    {"class", name},
+                    {"found", FindWindowW(utf16(name).c_str(), nullptr) != nullptr}});
     } else if (kind == "close") {
         record(Json{{"event", "close"}});
         PostMessageW(top_level(m_parent), WM_CLOSE, 0, 0);

@@ -59,6 +59,8 @@ CALLS = [
      "invalid args `name` for command `greet`: invalid type: integer `5`, "
      "expected a borrowed string"),
     ("Greet", {}, None, "error", "Command Greet not found"),
+    # An answer's text with a NUL and a quote of its own arrives whole.
+    ("no\u0000such \"x\"", {}, None, "error", "Command no\u0000such \"x\" not found"),
     ("plugin:app|version", {}, None, "reply", '"0.1.0"'),
     # A reply of raw bytes travels as base64 under its own kind.
     ("plugin:image|new", {"rgba": [0, 1, 254, 255], "width": 1, "height": 1}, None, "reply", "1"),
@@ -66,9 +68,6 @@ CALLS = [
     ("plugin:window|close", {}, None, "error", "Command plugin:window|close not allowed by ACL"),
     ("plugin:opener|open_path", {"path": "C:\\x"}, None, "error",
      "Command plugin:opener|open_path not allowed by ACL"),
-    # The sender is the runtime's source: a remote page is refused.
-    ("plugin:app|version", {}, "https://elsewhere.example/", "error",
-     "Command plugin:app|version not allowed by ACL"),
 ]
 
 
@@ -188,6 +187,9 @@ class WebviewHostTest(unittest.TestCase):
         expected = [
             source("frelt", "js", "page_transport.js")
             + source("frelt", "win32", "webview2", "js", "page_link.js"),
+            # The core's refusal for frames, which the transport answers with.
+            "Object.defineProperty(window.__FRELT_INTERNALS__ || {}, 'frameRefusal', "
+            "{ value: \"the command bridge is only available to the main frame\" });",
             source("frelt", "js", "bridge.js"),
             source("frelt", "js", "opener-links.js"),
             top_frame_only(source("frelt", "js", "api.js")),

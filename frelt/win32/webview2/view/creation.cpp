@@ -31,7 +31,7 @@ void register_handlers(const StatePtr& state) {
     watch_resource_requests(state);
     watch_web_messages(state);
     watch_navigation(state);
-    watch_frame_messages(*state->webview.get());
+    watch_frame_messages(state);
     watch_process_failures(state);
     watch_page_loads(state);
 }

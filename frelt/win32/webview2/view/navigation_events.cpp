@@ -1,6 +1,7 @@
 #include "navigation_events.hpp"
 
 #include "../../../core/platform/windows/windows_api.hpp"
+#include "page_scripts.hpp"
 
 namespace frelt::win32::webview2 {
 
@@ -36,8 +37,19 @@ void on_new_window_requested(const StatePtr& state,
     }
 }
 
+// A new document has begun: the core drops what the old one held and the
+// answers still owed to it, and numbers the new one; on the first one the
+// scripts asked for before it run.
 void on_content_loading(const StatePtr& state, IUnknown*) {
-    state->host.on_page_load(state->config.label);
+    CoTaskString source;
+    state->document_url.clear();
+    if (SUCCEEDED(state->webview->get_Source(source.out())) && source) {
+        state->document_url = platform::narrow(source.get());
+    }
+    state->document = state->host.on_page_load(state->config.label, state->document_url);
+    if (!state->document_started) {
+        run_queued_scripts(state);
+    }
 }
 
 }  // namespace

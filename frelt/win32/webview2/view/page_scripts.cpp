@@ -33,9 +33,6 @@ void navigate(const StatePtr& state) {
         state->report_once("navigate",
                            "its first page could not be opened: " + hresult_text(started));
     }
-    for (const auto& script : std::exchange(state->queued_scripts, {})) {
-        run_script(state, script);
-    }
 }
 
 // Every script registered: the web view is made, and its first page opens.
@@ -61,6 +58,21 @@ void run_script(const StatePtr& state, const std::wstring& source) {
         callback<ICoreWebView2ExecuteScriptCompletedHandler>([](HRESULT, LPCWSTR) { return S_OK; });
     if (HRESULT ran = state->webview->ExecuteScript(source.c_str(), done.get()); FAILED(ran)) {
         state->report_once("script", "a script could not be run: " + hresult_text(ran));
+    }
+}
+
+void run_or_queue_script(const StatePtr& state, std::wstring source) {
+    if (state->webview && state->document_started) {
+        run_script(state, source);
+    } else {
+        state->queued_scripts.push_back(std::move(source));
+    }
+}
+
+void run_queued_scripts(const StatePtr& state) {
+    state->document_started = true;
+    for (const auto& script : std::exchange(state->queued_scripts, {})) {
+        run_script(state, script);
     }
 }
 

@@ -14,4 +14,11 @@ void add_scripts(const StatePtr& state);
 // Runs a script in the current document, no answer awaited.
 void run_script(const StatePtr& state, const std::wstring& source);
 
+// Runs `source` now once the first document has begun, else with the scripts
+// that wait for it.
+void run_or_queue_script(const StatePtr& state, std::wstring source);
+
+// The first document began: the scripts asked for before it run in it.
+void run_queued_scripts(const StatePtr& state);
+
 }  // namespace frelt::win32::webview2

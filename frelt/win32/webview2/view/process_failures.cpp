@@ -22,6 +22,7 @@ void remake_after_browser_exit(const StatePtr& state) {
     auto verdict =
         state->host.on_content_crashed(state->config.label, "its browser process exited");
     state->webview.reset();
+    state->document_started = false;
     if (auto old_controller = std::move(state->controller)) {
         old_controller->Close();
     }

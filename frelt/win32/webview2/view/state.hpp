@@ -36,8 +36,10 @@ struct Webview2View::State {
     ComPtr<DropTarget> drop_target;
     // Work that must not run inside the runtime's event that asked for it.
     std::unique_ptr<WindowTasks> tasks;
-    // Scripts asked to run before the web view existed, in order.
+    // Scripts asked to run before the web view's first document began, in
+    // order: they run in that document, not in the one it replaces.
     std::vector<std::wstring> queued_scripts;
+    bool document_started = false;
     std::size_t scripts_unconfirmed = 0;
     bool closed = false;
     // Creation has ended: with the web view in place, or with `failure`.
@@ -49,6 +51,10 @@ struct Webview2View::State {
     bool remake_posted = false;
     // The document the next first navigation shows instead of the start page.
     std::optional<std::string> page_instead;
+    // The document shown now, as the core numbered it when it committed, and
+    // its address then; every call carries both.
+    DocumentToken document = 0;
+    std::string document_url;
     // Kinds of failure already told: a call that keeps failing is said once.
     std::set<std::string, std::less<>> reported;
 

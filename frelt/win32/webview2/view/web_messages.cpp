@@ -12,72 +12,74 @@ namespace frelt::win32::webview2 {
 
 namespace {
 
-// The transport's call in a posted message; nothing for anything else.
-std::optional<PostedCall> posted_call(ICoreWebView2WebMessageReceivedEventArgs* args) {
-    CoTaskString json;
-    if (args == nullptr || FAILED(args->get_WebMessageAsJson(json.out())) || !json) {
+// The posted string as the page's transport sent it; nothing when the page
+// posted something else (there is nobody to answer then).
+std::optional<PostedText> posted(ICoreWebView2WebMessageReceivedEventArgs* args) {
+    CoTaskString text;
+    if (args == nullptr || FAILED(args->TryGetWebMessageAsString(text.out())) || !text) {
         return std::nullopt;
     }
-    auto text = message_text(platform::narrow(json.get()));
-    return text ? read_posted_call(*text) : std::nullopt;
+    return posted_text(text.get());
 }
 
 void on_web_message_received(const StatePtr& state,
                              ICoreWebView2WebMessageReceivedEventArgs* args) {
-    CoTaskString source;
-    if (args == nullptr || FAILED(args->get_Source(source.out())) || !source) {
+    auto message = posted(args);
+    if (!message) {
         return;
     }
-    auto call = posted_call(args);
-    if (!call) {
-        return;  // not a call of the transport: there is nobody to answer
-    }
-    // The sender is what the runtime says posted the message, never the message.
-    CallSource sender{platform::narrow(source.get()), state->config.label, state->config.label};
+    // The sender is the document the runtime showed when it committed, never
+    // anything in the message.
+    CallSource sender{state->document_url, state->config.label, state->config.label,
+                      state->document};
     WeakState weak = state;
-    state->host.invoke(
-        call->message, std::move(sender), [weak, id = call->id](const InvokeAnswer& answer) {
-            auto alive = weak.lock();
-            if (alive && alive->webview && !alive->closed) {
-                if (HRESULT posted = alive->webview->PostWebMessageAsJson(
-                        platform::widen(answer_json(id, answer)).c_str());
-                    FAILED(posted)) {
-                    alive->report_once("answer",
-                                       "an answer could not be posted: " + hresult_text(posted));
-                }
+    state->host.on_message(sender, message->text, message->size, [weak](const std::string& answer) {
+        auto alive = weak.lock();
+        if (alive && alive->webview && !alive->closed) {
+            if (HRESULT posted = alive->webview->PostWebMessageAsJson(answer_json(answer).c_str());
+                FAILED(posted)) {
+                alive->report_once("answer",
+                                   "an answer could not be posted: " + hresult_text(posted));
             }
-        });
+        }
+    });
 }
 
 // The host hears calls only from the top-level document. A frame inside the
-// page that posts one anyway gets its one answer, a refusal, and the call
-// never reaches the command handlers.
-HRESULT on_frame_web_message_received(ICoreWebView2Frame* frame,
-                                      ICoreWebView2WebMessageReceivedEventArgs* args) {
+// page that posts one anyway gets its one answer, the core's refusal, and the
+// call never reaches the command handlers.
+void on_frame_web_message_received(const StatePtr& state, ICoreWebView2Frame* frame,
+                                   ICoreWebView2WebMessageReceivedEventArgs* args) {
     auto frame2 = query<ICoreWebView2Frame2>(frame);
-    if (!frame2) {
-        return S_OK;
+    auto message = posted(args);
+    if (!frame2 || !message) {
+        return;
     }
-    if (auto call = posted_call(args)) {
-        InvokeAnswer refusal{InvokeAnswer::Kind::error, std::string(k_frame_refusal)};
-        frame2->PostWebMessageAsJson(platform::widen(answer_json(call->id, refusal)).c_str());
-    }
-    return S_OK;
+    // Answered before on_frame_message returns, so the frame may be borrowed.
+    state->host.on_frame_message(message->text, [&frame2](const std::string& answer) {
+        frame2->PostWebMessageAsJson(answer_json(answer).c_str());
+    });
 }
 
-HRESULT on_frame_created(ICoreWebView2*, ICoreWebView2FrameCreatedEventArgs* args) {
+void on_frame_created(const StatePtr& state, ICoreWebView2FrameCreatedEventArgs* args) {
     ComPtr<ICoreWebView2Frame> frame;
     if (args == nullptr || FAILED(args->get_Frame(frame.out())) || !frame) {
-        return S_OK;
+        return;
     }
     if (auto frame2 = query<ICoreWebView2Frame2>(frame.get())) {
         EventRegistrationToken token;
-        frame2->add_WebMessageReceived(callback<ICoreWebView2FrameWebMessageReceivedEventHandler>(
-                                           &on_frame_web_message_received)
-                                           .get(),
-                                       &token);
+        frame2->add_WebMessageReceived(
+            callback<ICoreWebView2FrameWebMessageReceivedEventHandler>(
+                [weak = WeakState(state)](ICoreWebView2Frame* sender,
+                                          ICoreWebView2WebMessageReceivedEventArgs* message) {
+                    if (auto alive = weak.lock()) {
+                        on_frame_web_message_received(alive, sender, message);
+                    }
+                    return S_OK;
+                })
+                .get(),
+            &token);
     }
-    return S_OK;
 }
 
 }  // namespace
@@ -90,14 +92,15 @@ void watch_web_messages(const StatePtr& state) {
         &token);
 }
 
-void watch_frame_messages(ICoreWebView2& webview) {
-    auto later = query<ICoreWebView2_4>(&webview);
+void watch_frame_messages(const StatePtr& state) {
+    auto later = query<ICoreWebView2_4>(state->webview.get());
     if (!later) {
         return;  // an older runtime: frames cannot post to the host at all
     }
     EventRegistrationToken token;
     later->add_FrameCreated(
-        callback<ICoreWebView2FrameCreatedEventHandler>(&on_frame_created).get(), &token);
+        view_handler<ICoreWebView2FrameCreatedEventHandler>(state, &on_frame_created).get(),
+        &token);
 }
 
 }  // namespace frelt::win32::webview2

@@ -166,6 +166,9 @@
         let result;
         if (kind === 'fps') {
             result = await window.__fpsRun(Number(a));
+        } else if (kind === 'latency') {
+            fetch(harness + '/report/latency-ready', { method: 'POST', mode: 'no-cors', body: '{}' });
+            result = { rounds: await window.__latencyRun(Number(a)) };
         } else if (kind === 'storm') {
             result = await storm(Number(a));
         } else {

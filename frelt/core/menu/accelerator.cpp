@@ -1,0 +1,133 @@
+#include "accelerator.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace frelt {
+namespace {
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::ranges::transform(out, out.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+struct Named {
+    std::string_view spelling;
+    std::uint8_t modifier;
+};
+
+constexpr std::array<Named, 12> k_modifiers{{
+    {"ctrl", k_modifier_ctrl},
+    {"control", k_modifier_ctrl},
+    // A page written for several desktops says "the platform's command key".
+    {"cmdorctrl", k_modifier_ctrl},
+    {"commandorcontrol", k_modifier_ctrl},
+    {"shift", k_modifier_shift},
+    {"alt", k_modifier_alt},
+    {"option", k_modifier_alt},
+    {"altgr", k_modifier_alt},
+    {"super", k_modifier_super},
+    {"meta", k_modifier_super},
+    {"cmd", k_modifier_super},
+    {"command", k_modifier_super},
+}};
+
+constexpr std::array<std::string_view, 20> k_named_keys{
+    "Enter", "Escape", "Space",  "Tab",      "Backspace", "Delete", "Insert",
+    "Home",  "End",    "PageUp", "PageDown", "Up",        "Down",   "Left",
+    "Right", "Plus",   "Minus",  "Comma",    "Period",    "Slash",
+};
+
+Result<std::string> key_name(std::string_view text) {
+    if (text.size() == 1 && std::isalnum(static_cast<unsigned char>(text[0])) != 0) {
+        return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))));
+    }
+    auto name = lower(text);
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {
+        int number = 0;
+        for (char c : name.substr(1)) {
+            if (std::isdigit(static_cast<unsigned char>(c)) == 0) {
+                number = -1;
+                break;
+            }
+            number = number * 10 + (c - '0');
+        }
+        if (number >= 1 && number <= 24) {
+            return "F" + std::to_string(number);
+        }
+    }
+    if (name == "return") {
+        return std::string("Enter");
+    }
+    if (name == "esc") {
+        return std::string("Escape");
+    }
+    for (auto key : k_named_keys) {
+        if (lower(key) == name) {
+            return std::string(key);
+        }
+    }
+    return Error{"`" + std::string(text) + "` is not a key an accelerator can name"};
+}
+
+}  // namespace
+
+Result<Accelerator> parse_accelerator(std::string_view text) {
+    Accelerator accelerator;
+    bool have_key = false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find('+', start);
+        auto part = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        if (part.empty()) {
+            return Error{"the accelerator `" + std::string(text) + "` has an empty part"};
+        }
+        if (have_key) {
+            return Error{"the accelerator `" + std::string(text) + "` names more than one key"};
+        }
+        auto name = lower(part);
+        const auto* modifier = std::ranges::find(k_modifiers, name, &Named::spelling);
+        if (modifier != k_modifiers.end()) {
+            accelerator.modifiers |= modifier->modifier;
+        } else {
+            FRELT_TRY(accelerator.key, key_name(part));
+            have_key = true;
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    if (!have_key) {
+        return Error{"the accelerator `" + std::string(text) + "` names no key"};
+    }
+    if ((accelerator.modifiers & ~k_modifier_shift) == 0 && accelerator.key.size() == 1) {
+        // A letter or digit alone (or with Shift) would take the key from
+        // every text field of the page.
+        return Error{"the accelerator `" + std::string(text) +
+                     "` needs Ctrl, Alt or Super with that key"};
+    }
+    return accelerator;
+}
+
+std::string accelerator_text(const Accelerator& accelerator) {
+    std::string text;
+    if ((accelerator.modifiers & k_modifier_ctrl) != 0) {
+        text += "Ctrl+";
+    }
+    if ((accelerator.modifiers & k_modifier_alt) != 0) {
+        text += "Alt+";
+    }
+    if ((accelerator.modifiers & k_modifier_shift) != 0) {
+        text += "Shift+";
+    }
+    if ((accelerator.modifiers & k_modifier_super) != 0) {
+        text += "Super+";
+    }
+    return text + accelerator.key;
+}
+
+}  // namespace frelt

@@ -1,0 +1,217 @@
+#include "menu_hub.hpp"
+
+#include <utility>
+
+namespace frelt {
+namespace {
+
+std::optional<std::uint32_t> replace(std::optional<MenuAttachment>& slot, MenuAttachment menu) {
+    auto previous = slot ? std::optional(slot->rid) : std::nullopt;
+    slot = std::move(menu);
+    return previous;
+}
+
+}  // namespace
+
+Result<MenuShell*> MenuHub::shell() const {
+    auto* shell = m_runtime.menu_shell();
+    if (shell == nullptr) {
+        return Error{"this platform shows no menus or tray icons"};
+    }
+    return shell;
+}
+
+Result<std::optional<std::uint32_t>> MenuHub::set_window_menu(std::string_view window_label,
+                                                              MenuAttachment menu) {
+    FRELT_TRY_VOID(shell());
+    std::optional<MenuAttachment> slot;
+    if (auto found = m_window_menus.find(window_label); found != m_window_menus.end()) {
+        slot = found->second;
+    }
+    auto previous = replace(slot, std::move(menu));
+    m_window_menus.insert_or_assign(std::string(window_label), *slot);
+    FRELT_TRY_VOID(refresh());
+    return previous;
+}
+
+Result<std::optional<std::uint32_t>> MenuHub::set_app_menu(MenuAttachment menu) {
+    FRELT_TRY_VOID(shell());
+    auto previous = replace(m_app_menu, std::move(menu));
+    FRELT_TRY_VOID(refresh());
+    return previous;
+}
+
+Result<void> MenuHub::popup(std::string_view window_label, std::shared_ptr<MenuNode> menu,
+                            std::optional<PhysicalPosition> position) {
+    FRELT_TRY(auto* shell, shell());
+    auto view = menu->view();
+    m_popup = MenuAttachment{0, std::move(menu)};
+    return shell->popup_menu(window_label, view, position);
+}
+
+void MenuHub::forget_menu(const MenuNode& menu) {
+    bool shown = false;
+    for (auto it = m_window_menus.begin(); it != m_window_menus.end();) {
+        if (it->second.menu.get() == &menu) {
+            it = m_window_menus.erase(it);
+            shown = true;
+        } else {
+            ++it;
+        }
+    }
+    for (auto* slot : {&m_app_menu, &m_popup}) {
+        if (*slot && (*slot)->menu.get() == &menu) {
+            slot->reset();
+            shown = true;
+        }
+    }
+    for (auto& [key, tray] : m_trays) {
+        if (tray.menu && tray.menu->menu.get() == &menu) {
+            tray.menu.reset();
+            shown = true;
+        }
+    }
+    if (shown) {
+        (void)refresh();
+    }
+}
+
+void MenuHub::forget_window(std::string_view window_label) {
+    if (auto found = m_window_menus.find(window_label); found != m_window_menus.end()) {
+        m_window_menus.erase(found);
+    }
+}
+
+Result<void> MenuHub::add_tray(std::uint32_t key, TrayState tray) {
+    if (m_trays.size() >= k_max_tray_icons) {
+        return Error{"the application already shows " + std::to_string(m_trays.size()) +
+                     " tray icons, the most it may; remove some first"};
+    }
+    FRELT_TRY_VOID(show_tray(key, tray));
+    m_trays.emplace(key, std::move(tray));
+    return {};
+}
+
+TrayState* MenuHub::tray(std::uint32_t key) {
+    auto found = m_trays.find(key);
+    return found == m_trays.end() ? nullptr : &found->second;
+}
+
+std::optional<std::uint32_t> MenuHub::tray_by_id(std::string_view id,
+                                                 std::string_view owner) const {
+    for (const auto& [key, tray] : m_trays) {
+        if (tray.id == id && tray.owner == owner) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+bool MenuHub::has_tray_id(std::string_view id) const {
+    for (const auto& [key, tray] : m_trays) {
+        if (tray.id == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MenuHub::remove_tray(std::uint32_t key) {
+    if (m_trays.erase(key) == 0) {
+        return;
+    }
+    if (auto* shell = m_runtime.menu_shell()) {
+        shell->remove_tray(key);
+    }
+}
+
+Result<void> MenuHub::show_tray(std::uint32_t key, const TrayState& tray) {
+    FRELT_TRY(auto* shell, shell());
+    TrayView view = tray.view;
+    if (tray.menu) {
+        view.menu = tray.menu->menu->view();
+    }
+    return shell->set_tray(key, view);
+}
+
+Result<void> MenuHub::refresh() {
+    auto* shell = m_runtime.menu_shell();
+    if (shell == nullptr) {
+        return {};
+    }
+    Result<void> outcome;
+    auto keep_first_error = [&outcome](Result<void> step) {
+        if (!step && outcome) {
+            outcome = std::move(step);
+        }
+    };
+    for (auto* window : m_runtime.windows()) {
+        const MenuAttachment* shown = nullptr;
+        if (auto own = m_window_menus.find(window->label()); own != m_window_menus.end()) {
+            shown = &own->second;
+        } else if (m_app_menu) {
+            shown = &*m_app_menu;
+        }
+        if (shown == nullptr) {
+            keep_first_error(shell->set_window_menu(window->label(), nullptr));
+        } else {
+            auto view = shown->menu->view();
+            keep_first_error(shell->set_window_menu(window->label(), &view));
+        }
+    }
+    for (const auto& [key, tray] : m_trays) {
+        keep_first_error(show_tray(key, tray));
+    }
+    return outcome;
+}
+
+void MenuHub::activate(std::string_view window_label, std::uint32_t key, EventBus& events) {
+    // Only an item the desktop shows can be chosen.
+    MenuNode* item = nullptr;
+    auto look = [&](const std::optional<MenuAttachment>& slot) {
+        if (item == nullptr && slot) {
+            item = slot->menu->find_key(key);
+        }
+    };
+    if (auto own = m_window_menus.find(window_label); own != m_window_menus.end()) {
+        look(own->second);
+    }
+    look(m_app_menu);
+    look(m_popup);
+    for (const auto& [tray_key, tray] : m_trays) {
+        look(tray.menu);
+    }
+    if (item == nullptr || !item->enabled || item->is_container() ||
+        item->kind() == MenuItemKind::separator) {
+        return;
+    }
+    if (item->predefined) {
+        if (*item->predefined == PredefinedItem::quit) {
+            m_runtime.exit(0);
+        } else if (auto* shell = m_runtime.menu_shell()) {
+            shell->perform(window_label, *item->predefined);
+        }
+        return;
+    }
+    Json payload{{"id", item->id}};
+    if (item->kind() == MenuItemKind::check) {
+        item->checked = !item->checked;
+        payload["checked"] = item->checked;
+        (void)refresh();
+    }
+    events.emit(k_menu_event, payload, std::string_view(item->owner()), m_runtime);
+}
+
+void MenuHub::tray_event(std::uint32_t key, const TrayEvent& event, EventBus& events) {
+    const auto* tray = this->tray(key);
+    if (tray == nullptr) {
+        return;
+    }
+    Json payload{{"id", tray->id},
+                 {"kind", tray_event_name(event.kind)},
+                 {"button", mouse_button_name(event.button)},
+                 {"position", {{"x", event.position.x}, {"y", event.position.y}}}};
+    events.emit(k_tray_event, payload, std::string_view(tray->owner), m_runtime);
+}
+
+}  // namespace frelt

@@ -1,0 +1,107 @@
+#pragma once
+
+// What a backend is shown of menus and tray icons, and the one interface it
+// implements for them. The core keeps every menu and decides every rule; a
+// backend draws the snapshot it is handed, reports which item was chosen (by
+// its key) and what happened to a tray icon, and does a predefined item's
+// platform action when told.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../json.hpp"
+#include "../plugins/png_decode.hpp"
+#include "../result.hpp"
+#include "../runtime.hpp"
+#include "accelerator.hpp"
+
+namespace frelt {
+
+enum class MenuItemKind { menu, submenu, text, check, icon, separator, predefined };
+
+// Items whose action is the platform's (edit commands of the web view, window
+// commands), not the page's.
+enum class PredefinedItem {
+    separator,
+    copy,
+    cut,
+    paste,
+    select_all,
+    undo,
+    redo,
+    minimize,
+    maximize,
+    fullscreen,
+    close_window,
+    quit
+};
+
+struct MenuEntry {
+    MenuItemKind kind = MenuItemKind::text;
+    // What the backend reports when the item is chosen (Host::on_menu_item).
+    std::uint32_t key = 0;
+    std::string text;
+    bool enabled = true;
+    bool checked = false;
+    std::optional<Accelerator> accelerator;
+    std::shared_ptr<const RgbaImage> icon;
+    std::optional<PredefinedItem> predefined;
+    std::vector<MenuEntry> children;  // of a submenu
+};
+
+// A whole menu: its top-level entries (the bar's titles for a window menu).
+struct MenuView {
+    std::vector<MenuEntry> items;
+};
+
+struct TrayView {
+    std::string tooltip;
+    std::string title;
+    bool visible = true;
+    std::shared_ptr<const RgbaImage> icon;
+    std::optional<MenuView> menu;
+    bool menu_on_left_click = true;
+};
+
+enum class TrayEventKind { click, double_click, enter, leave };
+enum class MouseButton { left, right, middle };
+
+struct TrayEvent {
+    TrayEventKind kind = TrayEventKind::click;
+    MouseButton button = MouseButton::left;
+    PhysicalPosition position;
+};
+
+class MenuShell {
+public:
+    virtual ~MenuShell() = default;
+    // Shows `menu` as the window's menu bar, or takes the bar away (nullptr).
+    // Each call replaces the whole bar. An unknown label is ignored.
+    virtual Result<void> set_window_menu(std::string_view window_label, const MenuView* menu) = 0;
+    // Opens `menu` as a context menu at `position` (client pixels of the window),
+    // or at the pointer.
+    virtual Result<void> popup_menu(std::string_view window_label, const MenuView& menu,
+                                    std::optional<PhysicalPosition> position) = 0;
+    // Shows the tray icon `key` as `tray`, making it on first use.
+    virtual Result<void> set_tray(std::uint32_t key, const TrayView& tray) = 0;
+    virtual void remove_tray(std::uint32_t key) = 0;
+    // A predefined item was chosen in the window `window_label` (empty: a tray's
+    // menu, no window).
+    virtual void perform(std::string_view window_label, PredefinedItem item) = 0;
+};
+
+std::string_view predefined_name(PredefinedItem item);
+std::optional<PredefinedItem> predefined_from_name(std::string_view name);
+std::string_view menu_kind_name(MenuItemKind kind);
+std::string_view tray_event_name(TrayEventKind kind);
+std::string_view mouse_button_name(MouseButton button);
+
+// A snapshot as JSON, for runtimes that report what they show (headless, tests).
+Json menu_view_json(const MenuView& menu);
+Json tray_view_json(const TrayView& tray);
+
+}  // namespace frelt

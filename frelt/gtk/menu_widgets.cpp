@@ -1,0 +1,139 @@
+#include "menu_widgets.hpp"
+
+#include <array>
+#include <utility>
+
+#include "glib_handles.hpp"
+
+namespace frelt::gtk {
+namespace {
+
+struct Named {
+    std::string_view key;
+    const char* keyval_name;
+};
+
+constexpr std::array<Named, 20> k_named_keys{{
+    {"Enter", "Return"},   {"Escape", "Escape"},       {"Space", "space"},
+    {"Tab", "Tab"},        {"Backspace", "BackSpace"}, {"Delete", "Delete"},
+    {"Insert", "Insert"},  {"Home", "Home"},           {"End", "End"},
+    {"PageUp", "Page_Up"}, {"PageDown", "Page_Down"},  {"Up", "Up"},
+    {"Down", "Down"},      {"Left", "Left"},           {"Right", "Right"},
+    {"Plus", "plus"},      {"Minus", "minus"},         {"Comma", "comma"},
+    {"Period", "period"},  {"Slash", "slash"},
+}};
+
+guint keyval(const std::string& key) {
+    if (key.size() == 1) {
+        return gdk_unicode_to_keyval(static_cast<guint32>(g_ascii_tolower(key[0])));
+    }
+    for (const auto& named : k_named_keys) {
+        if (named.key == key) {
+            return gdk_keyval_from_name(named.keyval_name);
+        }
+    }
+    // "F1" .. "F24" are GDK's names too.
+    return gdk_keyval_from_name(key.c_str());
+}
+
+GdkModifierType modifiers(std::uint8_t mask) {
+    int out = 0;
+    if ((mask & k_modifier_ctrl) != 0) {
+        out |= GDK_CONTROL_MASK;
+    }
+    if ((mask & k_modifier_shift) != 0) {
+        out |= GDK_SHIFT_MASK;
+    }
+    if ((mask & k_modifier_alt) != 0) {
+        out |= GDK_MOD1_MASK;
+    }
+    if ((mask & k_modifier_super) != 0) {
+        out |= GDK_SUPER_MASK;
+    }
+    return static_cast<GdkModifierType>(out);
+}
+
+struct Report {
+    std::shared_ptr<ItemChosen> chosen;
+    std::uint32_t key = 0;
+};
+
+gboolean deliver(gpointer data) {
+    const auto& report = *static_cast<Report*>(data);
+    (*report.chosen)(report.key);
+    return G_SOURCE_REMOVE;
+}
+
+void on_activate(GtkMenuItem* /*item*/, gpointer data) {
+    const auto& report = *static_cast<Report*>(data);
+    g_idle_add_full(G_PRIORITY_DEFAULT, deliver, new Report(report),
+                    [](gpointer copy) { delete static_cast<Report*>(copy); });
+}
+
+GtkWidget* labelled_item(const MenuEntry& entry) {
+    if (entry.kind == MenuItemKind::check) {
+        GtkWidget* item = gtk_check_menu_item_new_with_label(entry.text.c_str());
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), entry.checked ? TRUE : FALSE);
+        return item;
+    }
+    if (entry.kind == MenuItemKind::icon && entry.icon) {
+        // An image beside the text: GTK 3's image menu item is deprecated.
+        GtkWidget* item = gtk_menu_item_new();
+        GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+        auto full = GObjectPtr<GdkPixbuf>::adopt(pixbuf_from_rgba(*entry.icon));
+        auto small = GObjectPtr<GdkPixbuf>::adopt(
+            gdk_pixbuf_scale_simple(full.get(), 16, 16, GDK_INTERP_BILINEAR));
+        gtk_container_add(GTK_CONTAINER(box), gtk_image_new_from_pixbuf(small.get()));
+        GtkWidget* label = gtk_accel_label_new(entry.text.c_str());
+        gtk_label_set_xalign(GTK_LABEL(label), 0.0F);
+        gtk_accel_label_set_accel_widget(GTK_ACCEL_LABEL(label), item);
+        gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
+        gtk_container_add(GTK_CONTAINER(item), box);
+        return item;
+    }
+    return gtk_menu_item_new_with_label(entry.text.c_str());
+}
+
+}  // namespace
+
+GdkPixbuf* pixbuf_from_rgba(const RgbaImage& image) {
+    auto bytes = GBytesRef::adopt(g_bytes_new(image.rgba.data(), image.rgba.size()));
+    return gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                     static_cast<int>(image.width), static_cast<int>(image.height),
+                                     static_cast<int>(image.width) * 4);
+}
+
+void fill_menu(GtkMenuShell* shell, const std::vector<MenuEntry>& entries,
+               GtkAccelGroup* accelerators, const std::shared_ptr<ItemChosen>& chosen) {
+    for (const auto& entry : entries) {
+        if (entry.kind == MenuItemKind::separator) {
+            gtk_menu_shell_append(shell, gtk_separator_menu_item_new());
+            continue;
+        }
+        GtkWidget* item = labelled_item(entry);
+        gtk_widget_set_sensitive(item, entry.enabled ? TRUE : FALSE);
+        if (entry.kind == MenuItemKind::submenu) {
+            GtkWidget* submenu = gtk_menu_new();
+            if (accelerators != nullptr) {
+                gtk_menu_set_accel_group(GTK_MENU(submenu), accelerators);
+            }
+            fill_menu(GTK_MENU_SHELL(submenu), entry.children, accelerators, chosen);
+            gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), submenu);
+        } else {
+            if (entry.accelerator && accelerators != nullptr) {
+                if (guint key = keyval(entry.accelerator->key); key != 0) {
+                    gtk_widget_add_accelerator(item, "activate", accelerators, key,
+                                               modifiers(entry.accelerator->modifiers),
+                                               GTK_ACCEL_VISIBLE);
+                }
+            }
+            g_signal_connect_data(
+                item, "activate", G_CALLBACK(on_activate), new Report{chosen, entry.key},
+                [](gpointer data, GClosure*) { delete static_cast<Report*>(data); },
+                static_cast<GConnectFlags>(0));
+        }
+        gtk_menu_shell_append(shell, item);
+    }
+}
+
+}  // namespace frelt::gtk

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "../core/menu/menu_view.hpp"
+
+namespace frelt::gtk {
+
+// Told which item the user chose, on a later turn of the loop than the click,
+// so that the menu being rebuilt in answer is never the one still emitting.
+using ItemChosen = std::function<void(std::uint32_t key)>;
+
+// GTK menu items for the entries of a menu snapshot, appended to `shell` (a
+// GtkMenuBar or a GtkMenu). Accelerators go to `accelerators` when given.
+void fill_menu(GtkMenuShell* shell, const std::vector<MenuEntry>& entries,
+               GtkAccelGroup* accelerators, const std::shared_ptr<ItemChosen>& chosen);
+
+// An RGBA image as a pixbuf of its own pixels.
+GdkPixbuf* pixbuf_from_rgba(const RgbaImage& image);
+
+}  // namespace frelt::gtk

@@ -1,0 +1,130 @@
+#include "menu_build.hpp"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace frelt::win32 {
+namespace {
+
+struct Named {
+    std::string_view key;
+    WORD code;
+};
+
+constexpr std::array<Named, 20> k_named_keys{{
+    {"Enter", VK_RETURN},      {"Escape", VK_ESCAPE},   {"Space", VK_SPACE},
+    {"Tab", VK_TAB},           {"Backspace", VK_BACK},  {"Delete", VK_DELETE},
+    {"Insert", VK_INSERT},     {"Home", VK_HOME},       {"End", VK_END},
+    {"PageUp", VK_PRIOR},      {"PageDown", VK_NEXT},   {"Up", VK_UP},
+    {"Down", VK_DOWN},         {"Left", VK_LEFT},       {"Right", VK_RIGHT},
+    {"Plus", VK_OEM_PLUS},     {"Minus", VK_OEM_MINUS}, {"Comma", VK_OEM_COMMA},
+    {"Period", VK_OEM_PERIOD}, {"Slash", VK_OEM_2},
+}};
+
+// The virtual key of an accelerator's key; 0 when it has none.
+WORD virtual_key(const std::string& key) {
+    if (key.size() == 1) {
+        return static_cast<WORD>(key[0]);  // 'A'..'Z', '0'..'9' are their own codes
+    }
+    for (const auto& named : k_named_keys) {
+        if (named.key == key) {
+            return named.code;
+        }
+    }
+    if (key.size() >= 2 && key[0] == 'F') {
+        return static_cast<WORD>(VK_F1 + std::stoi(key.substr(1)) - 1);
+    }
+    return 0;
+}
+
+std::wstring item_text(const MenuEntry& entry) {
+    std::wstring text;
+    // A lone "&" would underline the next letter.
+    for (wchar_t c : platform::widen(entry.text)) {
+        text += c;
+        if (c == L'&') {
+            text += L'&';
+        }
+    }
+    if (entry.accelerator) {
+        text += L'\t' + platform::widen(accelerator_text(*entry.accelerator));
+    }
+    return text;
+}
+
+struct Builder {
+    std::vector<std::uint32_t> keys;
+    std::vector<ACCEL> accelerators;
+
+    Result<void> fill(HMENU menu, const std::vector<MenuEntry>& entries) {
+        for (const auto& entry : entries) {
+            BOOL added = FALSE;
+            const UINT state = entry.enabled ? MF_ENABLED : MF_GRAYED;
+            if (entry.kind == MenuItemKind::separator) {
+                added = AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            } else if (entry.kind == MenuItemKind::submenu) {
+                auto submenu = MenuHandle::adopt(CreatePopupMenu());
+                FRELT_TRY_VOID(fill(submenu.get(), entry.children));
+                added = AppendMenuW(menu, MF_POPUP | MF_STRING | state,
+                                    reinterpret_cast<UINT_PTR>(submenu.get()),
+                                    item_text(entry).c_str());
+                if (added != FALSE) {
+                    (void)submenu.detach();  // the parent menu owns it now
+                }
+            } else {
+                keys.push_back(entry.key);
+                const auto id = static_cast<UINT>(keys.size());
+                const UINT checked = entry.checked ? MF_CHECKED : MF_UNCHECKED;
+                added =
+                    AppendMenuW(menu, MF_STRING | state | checked, id, item_text(entry).c_str());
+                add_accelerator(entry, id);
+            }
+            if (added == FALSE) {
+                return Error{"cannot build the menu: " +
+                             platform::describe_system_error(GetLastError())};
+            }
+        }
+        return {};
+    }
+
+    void add_accelerator(const MenuEntry& entry, UINT id) {
+        if (!entry.accelerator || !entry.enabled) {
+            return;
+        }
+        // Windows has no accelerator with the Windows key: shown, not bound.
+        const auto modifiers = entry.accelerator->modifiers;
+        const WORD key = virtual_key(entry.accelerator->key);
+        if ((modifiers & k_modifier_super) != 0 || key == 0) {
+            return;
+        }
+        BYTE flags = FVIRTKEY;
+        flags |= (modifiers & k_modifier_ctrl) != 0 ? FCONTROL : 0;
+        flags |= (modifiers & k_modifier_shift) != 0 ? FSHIFT : 0;
+        flags |= (modifiers & k_modifier_alt) != 0 ? FALT : 0;
+        accelerators.push_back(ACCEL{flags, key, static_cast<WORD>(id)});
+    }
+};
+
+}  // namespace
+
+Result<BuiltMenu> build_menu(const MenuView& view, MenuKind kind) {
+    auto menu = MenuHandle::adopt(kind == MenuKind::bar ? CreateMenu() : CreatePopupMenu());
+    if (!menu) {
+        return Error{"cannot create a menu: " + platform::describe_system_error(GetLastError())};
+    }
+    Builder builder;
+    FRELT_TRY_VOID(builder.fill(menu.get(), view.items));
+    // WM_COMMAND carries 16 bits of id.
+    if (builder.keys.size() > 0xEFFF) {
+        return Error{"a menu holds at most 61439 items here"};
+    }
+    BuiltMenu built{std::move(menu), std::move(builder.keys), {}};
+    if (!builder.accelerators.empty()) {
+        built.accelerators = AcceleratorTable::adopt(CreateAcceleratorTableW(
+            builder.accelerators.data(), static_cast<int>(builder.accelerators.size())));
+    }
+    return built;
+}
+
+}  // namespace frelt::win32

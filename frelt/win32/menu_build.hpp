@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "../core/menu/menu_view.hpp"
+#include "win32_handles.hpp"
+
+namespace frelt::win32 {
+
+struct MenuTraits {
+    using Value = HMENU;
+    static void release(HMENU value) { DestroyMenu(value); }
+};
+using MenuHandle = Handle<MenuTraits>;
+
+struct AcceleratorTableTraits {
+    using Value = HACCEL;
+    static void release(HACCEL value) { DestroyAcceleratorTable(value); }
+};
+using AcceleratorTable = Handle<AcceleratorTableTraits>;
+
+// A native menu made from a snapshot. Command ids count from 1 in the order of
+// the items; `keys[id - 1]` is the core's key of the item with that id.
+struct BuiltMenu {
+    MenuHandle menu;
+    std::vector<std::uint32_t> keys;
+    AcceleratorTable accelerators;  // empty when no item has one
+
+    // The core's key of a command id, or 0.
+    std::uint32_t key_of(UINT id) const { return id >= 1 && id <= keys.size() ? keys[id - 1] : 0; }
+};
+
+enum class MenuKind { bar, popup };
+
+Result<BuiltMenu> build_menu(const MenuView& view, MenuKind kind);
+
+}  // namespace frelt::win32

@@ -1,0 +1,347 @@
+#include "win32_menus.hpp"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "win32_runtime.hpp"
+#include "window_icon.hpp"
+
+namespace frelt::win32 {
+namespace {
+
+constexpr UINT k_tray_message = WM_APP + 20;
+constexpr UINT k_popup_message = WM_APP + 21;
+// While an icon waits for the notification area (it starts after programs
+// that log in with the user, and under Wine after the first window).
+constexpr UINT_PTR k_retry_timer = 1;
+constexpr UINT k_retry_milliseconds = 500;
+
+NOTIFYICONDATAW icon_data(HWND owner, std::uint32_t key) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = owner;
+    data.uID = key;
+    return data;
+}
+
+}  // namespace
+
+Win32Menus::~Win32Menus() {
+    // Icons outlive a program that does not take them away.
+    for (const auto& [key, tray] : m_trays) {
+        auto data = icon_data(m_window.get(), key);
+        Shell_NotifyIconW(NIM_DELETE, &data);
+    }
+}
+
+Result<HWND> Win32Menus::message_window() {
+    if (m_window) {
+        return m_window.get();
+    }
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof(type);
+    type.lpfnWndProc = &Win32Menus::procedure;
+    type.hInstance = instance;
+    type.lpszClassName = class_name;
+    ATOM atom = RegisterClassExW(&type);
+    if (atom == 0) {
+        return Error{"cannot register the menus' window class: " +
+                     platform::describe_system_error(GetLastError())};
+    }
+    m_class = WindowClass::adopt(atom);
+    // A real (never shown) window, not a message-only one: popup menus need
+    // an owner that can come to the foreground.
+    HWND made = CreateWindowExW(WS_EX_TOOLWINDOW, class_name, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                nullptr, instance, this);
+    if (made == nullptr) {
+        return Error{"cannot create the menus' window: " +
+                     platform::describe_system_error(GetLastError())};
+    }
+    m_window = WindowHandle::adopt(made);
+    return made;
+}
+
+LRESULT CALLBACK Win32Menus::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);  // NOLINT: message type
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32Menus*>(  // NOLINT: stored at WM_NCCREATE
+        GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self != nullptr) {
+        if (message == k_popup_message) {
+            self->open_popup();
+            return 0;
+        }
+        if (message == k_tray_message) {
+            self->tray_message(w, l);
+            return 0;
+        }
+        if (message == WM_TIMER && w == k_retry_timer) {
+            self->retry_trays();
+            return 0;
+        }
+        if (message == self->m_taskbar_created && message != 0) {
+            // A new notification area holds none of the icons shown before.
+            for (auto& [key, tray] : self->m_trays) {
+                tray.added = false;
+            }
+            self->retry_trays();
+            return 0;
+        }
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+MainWindow* Win32Menus::window(std::string_view label) {
+    for (auto* window : m_runtime.windows()) {
+        if (window->label() == label) {
+            return static_cast<MainWindow*>(window);
+        }
+    }
+    return nullptr;
+}
+
+Result<void> Win32Menus::set_window_menu(std::string_view window_label, const MenuView* menu) {
+    auto* target = window(window_label);
+    if (target == nullptr) {
+        return {};
+    }
+    if (menu == nullptr && !m_window_menus.contains(window_label)) {
+        return {};  // nothing shown, nothing to take away
+    }
+    std::optional<BuiltMenu> built;
+    if (menu != nullptr) {
+        FRELT_TRY(built, build_menu(*menu, MenuKind::bar));
+    }
+    if (SetMenu(target->hwnd(), built ? built->menu.get() : nullptr) == FALSE) {
+        return Error{"cannot show the window's menu: " +
+                     platform::describe_system_error(GetLastError())};
+    }
+    // The menu shown before is destroyed only now that the window let go of it.
+    if (auto old = m_window_menus.find(window_label); old != m_window_menus.end()) {
+        m_window_menus.erase(old);
+    }
+    if (built) {
+        m_window_menus.emplace(std::string(window_label), std::move(*built));
+    }
+    DrawMenuBar(target->hwnd());
+    return {};
+}
+
+bool Win32Menus::translate_accelerator(MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
+        return false;
+    }
+    for (const auto& [label, menu] : m_window_menus) {
+        auto* target = window(label);
+        if (!menu.accelerators || target == nullptr) {
+            continue;
+        }
+        HWND top = target->hwnd();
+        if ((message.hwnd == top || IsChild(top, message.hwnd) != FALSE) &&
+            TranslateAcceleratorW(top, menu.accelerators.get(), &message) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Win32Menus::command(MainWindow& window, UINT id) {
+    auto found = m_window_menus.find(window.label());
+    if (found == m_window_menus.end() || m_host == nullptr) {
+        return;
+    }
+    if (auto key = found->second.key_of(id); key != 0) {
+        m_host->on_menu_item(window.label(), key);
+    }
+}
+
+Result<void> Win32Menus::popup_menu(std::string_view window_label, const MenuView& menu,
+                                    std::optional<PhysicalPosition> position) {
+    auto* target = window(window_label);
+    if (target == nullptr) {
+        return Error{"there is no window labelled `" + std::string(window_label) + "`"};
+    }
+    FRELT_TRY(HWND owner, message_window());
+    FRELT_TRY(auto built, build_menu(menu, MenuKind::popup));
+    POINT at{};
+    if (position) {
+        at = {position->x, position->y};
+        ClientToScreen(target->hwnd(), &at);
+    } else {
+        GetCursorPos(&at);
+    }
+    m_popup = Popup{std::string(window_label), std::move(built), at};
+    PostMessageW(owner, k_popup_message, 0, 0);
+    return {};
+}
+
+void Win32Menus::track(HWND owner, const BuiltMenu& menu, POINT at, std::string_view window_label) {
+    SetForegroundWindow(owner);
+    const UINT id = static_cast<UINT>(
+        TrackPopupMenuEx(menu.menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
+                         at.y, owner, nullptr));
+    // The menu closes properly when its owner is not in the foreground.
+    PostMessageW(owner, WM_NULL, 0, 0);
+    if (auto key = menu.key_of(id); key != 0 && m_host != nullptr) {
+        m_host->on_menu_item(window_label, key);
+    }
+}
+
+void Win32Menus::open_popup() {
+    if (!m_popup) {
+        return;
+    }
+    auto popup = std::move(*m_popup);
+    m_popup.reset();
+    auto* target = window(popup.window);
+    if (target != nullptr) {
+        track(target->hwnd(), popup.menu, popup.at, popup.window);
+    }
+}
+
+Result<void> Win32Menus::set_tray(std::uint32_t key, const TrayView& tray) {
+    FRELT_TRY(HWND owner, message_window());
+    Tray shown{tray, {}, {}};
+    if (tray.icon) {
+        FRELT_TRY(shown.icon,
+                  make_icon(Icon{tray.icon->width, tray.icon->height, std::span(tray.icon->rgba)}));
+    }
+    if (tray.menu) {
+        FRELT_TRY(shown.menu, build_menu(*tray.menu, MenuKind::popup));
+    }
+    auto before = m_trays.find(key);
+    shown.added = before != m_trays.end() && before->second.added;
+    auto& kept = m_trays.insert_or_assign(key, std::move(shown)).first->second;
+    if (!show_tray(key, kept)) {
+        SetTimer(owner, k_retry_timer, k_retry_milliseconds, nullptr);
+    }
+    return {};
+}
+
+bool Win32Menus::show_tray(std::uint32_t key, Tray& tray) {
+    auto data = icon_data(m_window.get(), key);
+    data.uFlags = NIF_MESSAGE | NIF_TIP | NIF_SHOWTIP | NIF_STATE | (tray.icon ? NIF_ICON : 0);
+    data.uCallbackMessage = k_tray_message;
+    data.hIcon = tray.icon.get();
+    auto tip = platform::widen(tray.view.tooltip);
+    tip.resize(std::min<std::size_t>(tip.size(), std::size(data.szTip) - 1));
+    std::copy(tip.begin(), tip.end(), data.szTip);
+    data.dwStateMask = NIS_HIDDEN;
+    data.dwState = tray.view.visible ? 0 : NIS_HIDDEN;
+    if (tray.added && Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE) {
+        return true;
+    }
+    if (Shell_NotifyIconW(NIM_ADD, &data) == FALSE) {
+        tray.added = false;
+        return false;
+    }
+    tray.added = true;
+    data.uVersion = NOTIFYICON_VERSION_4;
+    Shell_NotifyIconW(NIM_SETVERSION, &data);
+    return true;
+}
+
+void Win32Menus::retry_trays() {
+    bool waiting = false;
+    for (auto& [key, tray] : m_trays) {
+        if (!tray.added) {
+            waiting = !show_tray(key, tray) || waiting;
+        }
+    }
+    if (!waiting) {
+        KillTimer(m_window.get(), k_retry_timer);
+    }
+}
+
+void Win32Menus::remove_tray(std::uint32_t key) {
+    if (m_trays.erase(key) == 0) {
+        return;
+    }
+    auto data = icon_data(m_window.get(), key);
+    Shell_NotifyIconW(NIM_DELETE, &data);
+}
+
+void Win32Menus::tray_message(WPARAM w, LPARAM l) {
+    // Version 4: the event and the icon in lParam, the point in wParam.
+    const UINT event = LOWORD(l);
+    const std::uint32_t key = HIWORD(l);
+    const POINT at{GET_X_LPARAM(w), GET_Y_LPARAM(w)};
+    auto found = m_trays.find(key);
+    if (found == m_trays.end() || m_host == nullptr) {
+        return;
+    }
+    TrayEvent reported{TrayEventKind::click, MouseButton::left, {at.x, at.y}};
+    bool menu = false;
+    switch (event) {
+        case WM_LBUTTONUP:
+            menu = found->second.view.menu_on_left_click;
+            break;
+        case WM_LBUTTONDBLCLK:
+            reported.kind = TrayEventKind::double_click;
+            break;
+        case WM_RBUTTONUP:
+            reported.button = MouseButton::right;
+            menu = true;
+            break;
+        case WM_MBUTTONUP:
+            reported.button = MouseButton::middle;
+            break;
+        default:
+            return;
+    }
+    m_host->on_tray_event(key, reported);
+    // The answer to the click may have changed or removed the icon.
+    found = m_trays.find(key);
+    if (menu && found != m_trays.end() && found->second.menu) {
+        track(m_window.get(), *found->second.menu, at, "");
+    }
+}
+
+void Win32Menus::perform(std::string_view window_label, PredefinedItem item) {
+    auto* target = window(window_label);
+    if (target == nullptr) {
+        return;
+    }
+    HWND top = target->hwnd();
+    switch (item) {
+        case PredefinedItem::minimize:
+            ShowWindow(top, SW_MINIMIZE);
+            break;
+        case PredefinedItem::maximize:
+            ShowWindow(top, IsZoomed(top) != FALSE ? SW_RESTORE : SW_MAXIMIZE);
+            break;
+        case PredefinedItem::close_window:
+            PostMessageW(top, WM_CLOSE, 0, 0);
+            break;
+        case PredefinedItem::copy:
+        case PredefinedItem::cut:
+        case PredefinedItem::paste:
+        case PredefinedItem::select_all:
+        case PredefinedItem::undo:
+        case PredefinedItem::redo: {
+            // The web view does its own editing keys: ask the page's document.
+            constexpr std::pair<PredefinedItem, const char*> k_commands[] = {
+                {PredefinedItem::copy, "copy"},   {PredefinedItem::cut, "cut"},
+                {PredefinedItem::paste, "paste"}, {PredefinedItem::select_all, "selectAll"},
+                {PredefinedItem::undo, "undo"},   {PredefinedItem::redo, "redo"},
+            };
+            for (const auto& [which, name] : k_commands) {
+                if (which == item) {
+                    target->eval_script(std::string("document.execCommand('") + name + "');");
+                }
+            }
+            break;
+        }
+        case PredefinedItem::fullscreen:  // windows have no full-screen mode here yet
+        case PredefinedItem::separator:
+        case PredefinedItem::quit:  // the core ends the loop itself
+            break;
+    }
+}
+
+}  // namespace frelt::win32

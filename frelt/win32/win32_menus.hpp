@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "../core/host.hpp"
+#include "../core/menu/menu_view.hpp"
+#include "menu_build.hpp"
+#include "win32_handles.hpp"
+
+namespace frelt::win32 {
+
+class MainWindow;
+class Win32Runtime;
+
+// Menus on Win32: a window's menu bar (SetMenu) with its accelerator table,
+// context menus (TrackPopupMenuEx) and tray icons (Shell_NotifyIconW), the
+// last two owned by a hidden window of their own that also hears the icons'
+// clicks. Popups open on a later turn of the loop than the call that asked.
+class Win32Menus final : public MenuShell {
+public:
+    explicit Win32Menus(Win32Runtime& runtime) : m_runtime(runtime) {}
+    Win32Menus(const Win32Menus&) = delete;
+    Win32Menus& operator=(const Win32Menus&) = delete;
+    ~Win32Menus() override;
+    void attach(Host& host) { m_host = &host; }
+
+    Result<void> set_window_menu(std::string_view window_label, const MenuView* menu) override;
+    Result<void> popup_menu(std::string_view window_label, const MenuView& menu,
+                            std::optional<PhysicalPosition> position) override;
+    Result<void> set_tray(std::uint32_t key, const TrayView& tray) override;
+    void remove_tray(std::uint32_t key) override;
+    void perform(std::string_view window_label, PredefinedItem item) override;
+
+    // True when `message` was a key of a window's menu, already handled.
+    bool translate_accelerator(MSG& message);
+    void command(MainWindow& window, UINT id);
+
+    // The hidden window's class, for tests that look for it.
+    static constexpr const wchar_t* class_name = L"frelt-menus";
+
+private:
+    struct Popup {
+        std::string window;
+        BuiltMenu menu;
+        POINT at{};
+    };
+    struct Tray {
+        TrayView view;
+        IconHandle icon;
+        std::optional<BuiltMenu> menu;
+        // Whether the notification area holds it; until then it is tried again.
+        bool added = false;
+    };
+
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    Result<HWND> message_window();
+    MainWindow* window(std::string_view label);
+    void open_popup();
+    void tray_message(WPARAM w, LPARAM l);
+    void track(HWND owner, const BuiltMenu& menu, POINT at, std::string_view window_label);
+    // Hands the icon to the notification area (again); false while there is none.
+    bool show_tray(std::uint32_t key, Tray& tray);
+    void retry_trays();
+
+    Win32Runtime& m_runtime;
+    Host* m_host = nullptr;
+    WindowClass m_class;
+    WindowHandle m_window;
+    // Sent to every top-level window when the notification area (re)starts.
+    UINT m_taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+    std::map<std::string, BuiltMenu, std::less<>> m_window_menus;
+    std::optional<Popup> m_popup;
+    std::map<std::uint32_t, Tray> m_trays;
+};
+
+}  // namespace frelt::win32

@@ -1,0 +1,538 @@
+// Menus and tray icons: what pages build and change, what the desktop is
+// shown, and what reaches which page when the user chooses. Driven through
+// the headless runtime, which writes down what a desktop would show.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bridge_fixtures.hpp"
+#include "frelt/core/menu/accelerator.hpp"
+#include "frelt/headless/headless_runtime.hpp"
+#include "png_fixtures.hpp"
+
+namespace {
+
+using frelt::Json;
+
+// vorle's application (its capability admits every menu and tray command to
+// the window "main") on a headless desktop.
+struct Desk {
+    Desk() : runtime(in, out), app(app_generated::generate_context(), plugins(), {}, runtime) {
+        app.on_ready();
+    }
+    static std::vector<std::unique_ptr<frelt::Plugin>> plugins() {
+        return bridge_test::TestApp::plugins();
+    }
+
+    Json line(const Json& request) { return Json::parse(runtime.answer_line(app, request.dump())); }
+    // A call of a page in the window "main"; `webview` names which of its pages.
+    Json call(std::string_view plugin, std::string_view command, const Json& args,
+              std::string_view webview = "main") {
+        return line({{"invoke", bridge_test::full_name(plugin, command)},
+                     {"args", args},
+                     {"window", "main"},
+                     {"webview", webview}});
+    }
+    Json ok(std::string_view plugin, std::string_view command, const Json& args,
+            std::string_view webview = "main") {
+        auto answer = call(plugin, command, args, webview);
+        EXPECT_TRUE(answer.contains("ok")) << command << " " << args << ": " << answer;
+        return answer.value("ok", Json());
+    }
+    std::uint32_t item(const Json& options, std::string_view webview = "main") {
+        return ok("menu", "new", options, webview)["rid"].get<std::uint32_t>();
+    }
+    Json shown() { return line({{"menus", true}})["menus"]; }
+    // The menu bar of "main" as the desktop shows it: titles and texts only.
+    Json bar() {
+        Json titles = Json::array();
+        for (const auto& entry : shown()["windows"].value("main", Json::array())) {
+            Json texts = Json::array();
+            for (const auto& child : entry.value("items", Json::array())) {
+                texts.push_back(child.value("text", "-"));
+            }
+            titles.push_back({entry["text"], texts});
+        }
+        return titles;
+    }
+    std::vector<std::string> scripts(std::string_view window = "main") {
+        return line({{"scripts", window}})["scripts"].get<std::vector<std::string>>();
+    }
+
+    std::istringstream in;
+    std::ostringstream out;
+    frelt::HeadlessRuntime runtime;
+    frelt::App app;
+};
+
+TEST(Menu, EditsOfTheTreeReachTheWindowsMenuBar) {
+    Desk desk;
+    auto menu = desk.item({{"kind", "menu"}});
+    auto file = desk.item({{"kind", "submenu"}, {"text", "File"}});
+    auto open = desk.item({{"kind", "text"}, {"id", "open"}, {"text", "Open"}});
+    auto save = desk.item({{"kind", "text"}, {"id", "save"}, {"text", "Save"}});
+    auto line = desk.item({{"kind", "separator"}});
+    auto quit = desk.item({{"kind", "predefined"}, {"item", "quit"}});
+    desk.ok("menu", "append", {{"rid", file}, {"items", {save, quit}}});
+    desk.ok("menu", "prepend", {{"rid", file}, {"items", {open}}});
+    desk.ok("menu", "insert", {{"rid", file}, {"items", {line}}, {"position", 2}});
+    desk.ok("menu", "append", {{"rid", menu}, {"items", {file}}});
+    EXPECT_EQ(desk.ok("menu", "set_as_window_menu", {{"rid", menu}}), Json(nullptr));
+    EXPECT_EQ(desk.bar(), Json::parse(R"([["File", ["Open", "Save", "-", "Quit"]]])"));
+
+    struct Step {
+        const char* command;
+        Json args;
+        Json reply;
+        Json bar;  // null: unchanged
+    };
+    const std::vector<Step> steps{
+        {"set_text",
+         {{"rid", save}, {"text", "Save As"}},
+         nullptr,
+         Json::parse(R"([["File", ["Open", "Save As", "-", "Quit"]]])")},
+        {"text", {{"rid", save}}, "Save As", nullptr},
+        {"remove",
+         {{"rid", file}, {"item", line}},
+         nullptr,
+         Json::parse(R"([["File", ["Open", "Save As", "Quit"]]])")},
+        {"remove_at",
+         {{"rid", file}, {"position", 0}},
+         {{"rid", open}, {"id", "open"}, {"kind", "text"}, {"text", "Open"}, {"enabled", true}},
+         Json::parse(R"([["File", ["Save As", "Quit"]]])")},
+        {"set_enabled", {{"rid", save}, {"enabled", false}}, nullptr, nullptr},
+        {"is_enabled", {{"rid", save}}, false, nullptr},
+        {"items",
+         {{"rid", menu}},
+         {{{"rid", file},
+           {"id", std::to_string(file)},
+           {"kind", "submenu"},
+           {"text", "File"},
+           {"enabled", true}}},
+         nullptr},
+        {"get",
+         {{"rid", menu}, {"id", "save"}},
+         {{"rid", save}, {"id", "save"}, {"kind", "text"}, {"text", "Save As"}, {"enabled", false}},
+         nullptr},
+        {"get", {{"rid", menu}, {"id", "nothing"}}, nullptr, nullptr},
+        {"set_accelerator",
+         {{"rid", save}, {"accelerator", "shift+cmdorctrl+s"}},
+         nullptr,
+         nullptr},
+        {"get",
+         {{"rid", file}, {"id", std::to_string(quit)}},
+         {{"rid", quit},
+          {"id", std::to_string(quit)},
+          {"kind", "predefined"},
+          {"text", "Quit"},
+          {"enabled", true},
+          {"accelerator", "Ctrl+Q"},
+          {"item", "quit"}},
+         nullptr},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(desk.ok("menu", step.command, step.args), step.reply) << step.command;
+        if (!step.bar.is_null()) {
+            EXPECT_EQ(desk.bar(), step.bar) << step.command;
+        }
+    }
+    auto saved = desk.shown()["windows"]["main"][0]["items"][0];
+    EXPECT_EQ(saved["enabled"], false);
+    EXPECT_EQ(saved["accelerator"], "Ctrl+Shift+S");
+
+    // Another menu takes the bar's place; the one before is named in the answer.
+    auto other = desk.item(
+        {{"kind", "menu"}, {"items", {desk.item({{"kind", "submenu"}, {"text", "Help"}})}}});
+    EXPECT_EQ(desk.ok("menu", "set_as_window_menu", {{"rid", other}}), Json(menu));
+    EXPECT_EQ(desk.bar(), Json::parse(R"([["Help", []]])"));
+    // A closed menu is shown nowhere; the application menu then fills in.
+    EXPECT_EQ(desk.ok("menu", "set_as_app_menu", {{"rid", menu}}), Json(nullptr));
+    desk.ok("resources", "close", {{"rid", other}});
+    EXPECT_EQ(desk.bar(), Json::parse(R"([["File", ["Save As", "Quit"]]])"));
+    desk.ok("resources", "close", {{"rid", menu}});
+    EXPECT_EQ(desk.shown()["windows"], Json::object());
+}
+
+TEST(Menu, TheDefaultMenuAndPopups) {
+    Desk desk;
+    auto menu = desk.ok("menu", "create_default", Json::object())["rid"].get<std::uint32_t>();
+    desk.ok("menu", "set_as_window_menu", {{"rid", menu}});
+    EXPECT_EQ(desk.bar(), Json::parse(R"([
+        ["File", ["Close Window", "-", "Quit"]],
+        ["Edit", ["Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All"]],
+        ["Window", ["Minimize", "Maximize", "Toggle Full Screen"]]])"));
+
+    auto context = desk.item(
+        {{"kind", "menu"}, {"items", {desk.item({{"kind", "text"}, {"text", "Inspect"}})}}});
+    desk.ok("menu", "popup", {{"rid", context}, {"at", {{"x", 30}, {"y", 40}}}});
+    desk.ok("menu", "popup", {{"rid", context}});
+    auto popups = desk.shown()["popups"];
+    ASSERT_EQ(popups.size(), 2U);
+    EXPECT_EQ(popups[0]["window"], "main");
+    EXPECT_EQ(popups[0]["at"], Json::parse(R"({"x": 30, "y": 40})"));
+    EXPECT_EQ(popups[1]["at"], Json(nullptr));
+    EXPECT_EQ(popups[0]["items"][0]["text"], "Inspect");
+}
+
+TEST(Menu, ChoosingAnItemReachesOnlyThePageThatMadeIt) {
+    Desk desk;
+    auto check = desk.item({{"kind", "check"}, {"id", "grid"}, {"text", "Grid"}});
+    auto off = desk.item({{"kind", "text"}, {"id", "off"}, {"text", "Off"}, {"enabled", false}});
+    auto copy = desk.item({{"kind", "predefined"}, {"item", "copy"}});
+    auto hidden = desk.item({{"kind", "text"}, {"id", "hidden"}});
+    auto view = desk.item({{"kind", "submenu"}, {"text", "View"}, {"items", {check, off, copy}}});
+    auto menu = desk.item({{"kind", "menu"}, {"items", {view}}});
+    desk.ok("menu", "set_as_window_menu", {{"rid", menu}});
+    desk.ok("event", "listen", {{"event", "frelt://menu"}, {"handler", 5}});
+    desk.ok("event", "listen", {{"event", "frelt://menu"}, {"handler", 6}}, "second");
+    auto key = [&](int index) { return desk.shown()["windows"]["main"][0]["items"][index]["key"]; };
+
+    desk.line({{"choose", key(0)}, {"window", "main"}});
+    auto delivered = desk.scripts();
+    ASSERT_EQ(delivered.size(), 1U);
+    // Toggled first, then told: the event says the new state.
+    EXPECT_NE(delivered[0].find(R"(\"payload\":{\"id\":\"grid\",\"checked\":true})"),
+              std::string::npos)
+        << delivered[0];
+    EXPECT_NE(delivered[0].find("[[5,"), std::string::npos) << "only the maker's listener";
+    EXPECT_EQ(delivered[0].find("[6,"), std::string::npos);
+    EXPECT_EQ(desk.ok("menu", "is_checked", {{"rid", check}}), true);
+    EXPECT_EQ(desk.shown()["windows"]["main"][0]["items"][0]["checked"], true);
+
+    // A disabled item, a separator, a submenu, an item the desktop does not
+    // show and a key nobody has: nothing happens.
+    for (const Json& chosen :
+         {key(1), desk.shown()["windows"]["main"][0]["key"], Json(hidden + 1000), Json(hidden)}) {
+        desk.line({{"choose", chosen}, {"window", "main"}});
+    }
+    EXPECT_TRUE(desk.scripts().empty());
+    // A predefined item is the platform's to carry out, not the page's to hear.
+    desk.line({{"choose", key(2)}, {"window", "main"}});
+    EXPECT_TRUE(desk.scripts().empty());
+    EXPECT_EQ(desk.shown()["performed"], Json::parse(R"([{"window": "main", "item": "copy"}])"));
+}
+
+TEST(Tray, IconsLiveUntilClosedRemovedOrTheirWebviewGoes) {
+    Desk desk;
+    auto icon = png_test::solid_png(16, 16);
+    auto menu =
+        desk.item({{"kind", "menu"},
+                   {"items", {desk.item({{"kind", "text"}, {"id", "show"}, {"text", "Show"}})}}});
+    auto tray = desk.ok(
+        "tray", "new", {{"id", "status"}, {"icon", icon}, {"tooltip", "All well"}, {"menu", menu}});
+    EXPECT_EQ(tray["id"], "status");
+    auto rid = tray["rid"].get<std::uint32_t>();
+    auto trays = desk.shown()["trays"];
+    ASSERT_EQ(trays.size(), 1U);
+    auto key = trays.begin().key();
+    EXPECT_EQ(trays[key]["tooltip"], "All well");
+    EXPECT_EQ(trays[key]["icon"], Json::parse(R"({"width": 16, "height": 16})"));
+    EXPECT_EQ(trays[key]["menu"][0]["text"], "Show");
+
+    struct Step {
+        const char* command;
+        Json args;
+        const char* field;
+        Json shown;
+    };
+    const std::vector<Step> steps{
+        {"set_tooltip", {{"rid", rid}, {"tooltip", "Busy"}}, "tooltip", "Busy"},
+        {"set_tooltip", {{"rid", rid}, {"tooltip", nullptr}}, "tooltip", ""},
+        {"set_title", {{"rid", rid}, {"title", "3"}}, "title", "3"},
+        {"set_visible", {{"rid", rid}, {"visible", false}}, "visible", false},
+        {"set_show_menu_on_left_click",
+         {{"rid", rid}, {"on_left_click", false}},
+         "menu_on_left_click",
+         false},
+        {"set_icon", {{"rid", rid}, {"icon", nullptr}}, "icon", nullptr},
+        {"set_menu", {{"rid", rid}, {"menu", nullptr}}, "menu", nullptr},
+        // Accepted and kept; nothing on this desktop shows them.
+        {"set_icon_as_template", {{"rid", rid}, {"as_template", true}}, "title", "3"},
+        {"set_temp_dir_path", {{"rid", rid}, {"path", "/tmp"}}, "title", "3"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(desk.ok("tray", step.command, step.args), Json(nullptr)) << step.command;
+        EXPECT_EQ(desk.shown()["trays"][key][step.field], step.shown) << step.command;
+    }
+    EXPECT_EQ(desk.ok("tray", "get_by_id", {{"id", "status"}}), Json(rid));
+    EXPECT_EQ(desk.ok("tray", "get_by_id", {{"id", "status"}}, "second"), Json(nullptr));
+    EXPECT_EQ(desk.ok("tray", "remove_by_id", {{"id", "status"}}, "second"), false);
+    EXPECT_EQ(desk.ok("tray", "remove_by_id", {{"id", "status"}}), true);
+    EXPECT_EQ(desk.shown()["trays"], Json::object());
+    EXPECT_EQ(desk.call("tray", "set_title", {{"rid", rid}, {"title", "x"}})["err"],
+              "invalid args `rid` for command `set_title`: there is no tray icon with the id " +
+                  std::to_string(rid));
+
+    // Closed by the page, and gone with the page's web view.
+    auto closed = desk.ok("tray", "new", Json::object())["rid"];
+    EXPECT_EQ(desk.ok("tray", "new", {{"id", "kept"}})["id"], "kept");
+    desk.ok("resources", "close", {{"rid", closed}});
+    EXPECT_EQ(desk.shown()["trays"].size(), 1U);
+    desk.line({{"close", "main"}});
+    EXPECT_EQ(desk.shown()["trays"], Json::object());
+}
+
+TEST(MenuTray, ANewDocumentStartsWithoutTheOldOnesMenusAndIcons) {
+    Desk desk;
+    auto menu = desk.item(
+        {{"kind", "menu"}, {"items", {desk.item({{"kind", "submenu"}, {"text", "File"}})}}});
+    desk.ok("menu", "set_as_window_menu", {{"rid", menu}});
+    desk.ok("tray", "new", {{"id", "status"}});
+    desk.ok("tray", "new", {{"id", "theirs"}}, "second");
+    desk.line({{"navigate", "main"}});  // a reload
+    auto shown = desk.shown();
+    EXPECT_EQ(shown["windows"], Json::object());
+    ASSERT_EQ(shown["trays"].size(), 1U);
+    EXPECT_EQ(desk.ok("tray", "get_by_id", {{"id", "theirs"}}, "second").is_number(), true);
+    EXPECT_EQ(desk.ok("tray", "get_by_id", {{"id", "status"}}), Json(nullptr));
+}
+
+TEST(Tray, ClicksReachThePageThatMadeTheIcon) {
+    Desk desk;
+    desk.ok("tray", "new", {{"id", "status"}});
+    desk.ok("event", "listen", {{"event", "frelt://tray"}, {"handler", 3}});
+    desk.ok("event", "listen", {{"event", "frelt://tray"}, {"handler", 4}}, "second");
+    auto key = std::stoul(desk.shown()["trays"].begin().key());
+    desk.line(
+        {{"tray_event", key}, {"kind", "double_click"}, {"button", "right"}, {"x", 12}, {"y", -3}});
+    desk.line({{"tray_event", key + 99}});
+    auto delivered = desk.scripts();
+    ASSERT_EQ(delivered.size(), 1U);
+    EXPECT_NE(
+        delivered[0].find(
+            R"(\"payload\":{\"id\":\"status\",\"kind\":\"double_click\",\"button\":\"right\",\"position\":{\"x\":12,\"y\":-3}})"),
+        std::string::npos)
+        << delivered[0];
+    EXPECT_EQ(delivered[0].find("[4,"), std::string::npos);
+}
+
+TEST(MenuTray, ArgumentErrorsAndOtherPagesResources) {
+    Desk desk;
+    auto menu = desk.item({{"kind", "menu"}});
+    auto sub = desk.item({{"kind", "submenu"}, {"text", "S"}});
+    auto inner = desk.item({{"kind", "submenu"}, {"text", "I"}});
+    auto text = desk.item({{"kind", "text"}, {"text", "T"}});
+    auto line = desk.item({{"kind", "separator"}});
+    desk.ok("menu", "append", {{"rid", sub}, {"items", {inner}}});
+    auto theirs = desk.item({{"kind", "text"}}, "second");
+    auto image = desk.ok("image", "from_bytes", {{"bytes", png_test::solid_png(2, 2)}}, "second");
+    auto bad = [](const char* key, const char* command, const std::string& problem) {
+        return "invalid args `" + std::string(key) + "` for command `" + command + "`: " + problem;
+    };
+    auto n = [](std::uint32_t rid) { return std::to_string(rid); };
+    struct Case {
+        const char* plugin;
+        const char* command;
+        Json args;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"menu", "new", Json::object(),
+         bad("kind", "new", "command new missing required key kind")},
+        {"menu",
+         "new",
+         {{"kind", "radio"}},
+         bad("kind", "new",
+             "unknown kind `radio`, expected menu, submenu, text, check, icon, separator or "
+             "predefined")},
+        {"menu",
+         "new",
+         {{"kind", "text"}, {"checked", true}},
+         bad("checked", "new", "only check items take it")},
+        {"menu",
+         "new",
+         {{"kind", "separator"}, {"text", "x"}},
+         bad("text", "new", "only items with text take it")},
+        {"menu",
+         "new",
+         {{"kind", "predefined"}, {"item", "teleport"}},
+         bad("item", "new", "unknown predefined item `teleport`")},
+        {"menu",
+         "new",
+         {{"kind", "text"}, {"accelerator", "Ctrl+Hyper"}},
+         bad("accelerator", "new", "`Hyper` is not a key an accelerator can name")},
+        {"menu",
+         "new",
+         {{"kind", "icon"}, {"icon", {1, 2, 3}}},
+         bad("icon", "new", "not a PNG image")},
+        {"menu",
+         "new",
+         {{"kind", "icon"}, {"icon", image}},
+         bad("icon", "new", "there is no image with the id " + image.dump())},
+        {"menu",
+         "new",
+         {{"kind", "menu"}, {"items", {theirs}}},
+         bad("items", "new", "there is no menu or menu item with the id " + n(theirs))},
+        {"menu",
+         "append",
+         {{"rid", text}, {"items", {line}}},
+         bad("rid", "append", "item " + n(text) + " is a text item, not a menu or submenu")},
+        {"menu",
+         "append",
+         {{"rid", sub}, {"items", {menu}}},
+         bad("items", "append", "a menu cannot be put into another menu; use a submenu")},
+        {"menu",
+         "append",
+         {{"rid", inner}, {"items", {sub}}},
+         bad("items", "append", "item `" + n(sub) + "` cannot be put into itself")},
+        {"menu",
+         "append",
+         {{"rid", menu}, {"items", {inner}}},
+         bad("items", "append",
+             "item `" + n(inner) + "` is already in a menu; remove it there first")},
+        {"menu",
+         "append",
+         {{"rid", menu}, {"items", {text, text}}},
+         bad("items", "append", "item `" + n(text) + "` is given twice")},
+        {"menu",
+         "insert",
+         {{"rid", menu}, {"items", {text}}, {"position", 1}},
+         bad("items", "insert", "position 1 is out of range: the menu holds 0 items")},
+        {"menu",
+         "remove_at",
+         {{"rid", sub}, {"position", 1}},
+         bad("position", "remove_at", "position 1 is out of range: the menu holds 1 items")},
+        {"menu",
+         "remove",
+         {{"rid", menu}, {"item", text}},
+         bad("item", "remove", "item " + n(text) + " is not in menu " + n(menu))},
+        {"menu", "text", {{"rid", line}}, bad("rid", "text", "a separator has no text")},
+        {"menu",
+         "set_checked",
+         {{"rid", text}, {"checked", true}},
+         bad("rid", "set_checked", "item " + n(text) + " is a text item, not a check item")},
+        {"menu",
+         "set_enabled",
+         {{"rid", text}, {"enabled", "yes"}},
+         bad("enabled", "set_enabled", "invalid type: string \"yes\", expected a boolean")},
+        {"menu",
+         "set_icon",
+         {{"rid", text}, {"icon", nullptr}},
+         bad("rid", "set_icon", "item " + n(text) + " is a text item, not an icon item")},
+        {"menu",
+         "set_accelerator",
+         {{"rid", text}, {"accelerator", "q"}},
+         bad("accelerator", "set_accelerator",
+             "the accelerator `q` needs Ctrl, Alt or Super with that key")},
+        {"menu",
+         "set_as_window_menu",
+         {{"rid", sub}},
+         bad("rid", "set_as_window_menu",
+             "a submenu is shown inside a menu; make a menu for this")},
+        {"menu",
+         "set_as_window_menu",
+         {{"rid", menu}, {"window", "nowhere"}},
+         bad("window", "set_as_window_menu", "there is no window labelled `nowhere`")},
+        {"menu",
+         "popup",
+         {{"rid", menu}, {"at", {{"x", 1}}}},
+         bad("at", "popup", "expected {\"x\": integer, \"y\": integer}, got map")},
+        {"menu",
+         "text",
+         {{"rid", 9999}},
+         bad("rid", "text", "there is no menu or menu item with the id 9999")},
+        // Another page's item is as unknown as one that never was.
+        {"menu",
+         "set_text",
+         {{"rid", theirs}, {"text", "mine"}},
+         bad("rid", "set_text", "there is no menu or menu item with the id " + n(theirs))},
+        {"menu",
+         "set_as_help_menu_for_nsapp",
+         {{"rid", menu}},
+         "`set_as_help_menu_for_nsapp` names a menu of another desktop's application bar and "
+         "has no meaning on this platform"},
+        {"menu",
+         "set_as_windows_menu_for_nsapp",
+         {{"rid", menu}},
+         "`set_as_windows_menu_for_nsapp` names a menu of another desktop's application bar "
+         "and has no meaning on this platform"},
+        {"tray", "new", {{"id", ""}}, bad("id", "new", "a tray id is 1 to 256 bytes long")},
+        {"tray",
+         "new",
+         {{"menu", text}},
+         bad("menu", "new", "item " + n(text) + " is a text item, not a menu or submenu")},
+        {"tray",
+         "new",
+         {{"tooltip", 5}},
+         bad("tooltip", "new", "invalid type: integer `5`, expected a borrowed string")},
+        {"tray",
+         "set_visible",
+         {{"rid", menu}, {"visible", true}},
+         bad("rid", "set_visible", "there is no tray icon with the id " + n(menu))},
+        {"tray", "get_by_id", Json::object(),
+         bad("id", "get_by_id", "command get_by_id missing required key id")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(desk.call(c.plugin, c.command, c.args).value("err", ""), c.error)
+            << c.plugin << "|" << c.command << " " << c.args;
+    }
+    // Refused edits changed nothing.
+    EXPECT_EQ(desk.ok("menu", "items", {{"rid", menu}}), Json::array());
+    desk.ok("tray", "new", {{"id", "one"}});
+    EXPECT_EQ(desk.call("tray", "new", {{"id", "one"}}, "second")["err"],
+              bad("id", "new", "a tray icon with the id `one` exists"));
+}
+
+TEST(MenuTray, TrayIconsAreBounded) {
+    Desk desk;
+    for (std::size_t i = 0; i < frelt::k_max_tray_icons; ++i) {
+        desk.ok("tray", "new", {{"id", "t" + std::to_string(i)}}, i % 2 == 0 ? "main" : "second");
+    }
+    EXPECT_EQ(desk.call("tray", "new", Json::object())["err"],
+              "the application already shows 32 tray icons, the most it may; remove some first");
+    // The refused icon left no resource behind, and closing one makes room.
+    EXPECT_EQ(desk.shown()["trays"].size(), frelt::k_max_tray_icons);
+    EXPECT_EQ(desk.ok("tray", "remove_by_id", {{"id", "t0"}}), true);
+    desk.ok("tray", "new", Json::object());
+}
+
+TEST(MenuTray, NestingIsBounded) {
+    Desk desk;
+    auto top = desk.item({{"kind", "submenu"}});
+    auto bottom = top;
+    std::string refused;
+    for (int depth = 0; depth < 40 && refused.empty(); ++depth) {
+        auto next = desk.item({{"kind", "submenu"}});
+        auto answer = desk.call("menu", "append", {{"rid", bottom}, {"items", {next}}});
+        refused = answer.value("err", "");
+        bottom = next;
+    }
+    EXPECT_EQ(refused, "invalid args `items` for command `append`: menus nest at most " +
+                           std::to_string(frelt::k_max_menu_depth) + " deep");
+}
+
+TEST(Accelerator, ParsesWhatDesktopsWrite) {
+    struct Case {
+        const char* text;
+        const char* canonical;  // nullptr: refused
+    };
+    for (const auto& c : std::vector<Case>{
+             {"Ctrl+S", "Ctrl+S"},
+             {"cmdorctrl+shift+s", "Ctrl+Shift+S"},
+             {"Alt+F4", "Alt+F4"},
+             {"F11", "F11"},
+             {"Super+return", "Super+Enter"},
+             {"CommandOrControl+pagedown", "Ctrl+PageDown"},
+             {"Ctrl+5", "Ctrl+5"},
+             {"s", nullptr},
+             {"Shift+S", nullptr},
+             {"Shift+F2", "Shift+F2"},
+             {"Ctrl", nullptr},
+             {"Ctrl++S", nullptr},
+             {"Ctrl+S+T", nullptr},
+             {"F25", nullptr},
+             {"", nullptr},
+         }) {
+        auto parsed = frelt::parse_accelerator(c.text);
+        if (c.canonical == nullptr) {
+            EXPECT_FALSE(parsed) << c.text;
+        } else {
+            ASSERT_TRUE(parsed) << c.text << ": " << parsed.error().message;
+            EXPECT_EQ(frelt::accelerator_text(*parsed), c.canonical);
+        }
+    }
+}
+
+}  // namespace

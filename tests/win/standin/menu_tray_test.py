@@ -1,0 +1,108 @@
+"""Menus and a tray icon that a page asks for, on the Win32 backend under
+Wine with the stand-in runtime: the window's menu read back from the window,
+items chosen the way a click on them reaches the window, the events posted to
+the page, and the tray icon taken by the notification area.
+Environment: VORLE_EXE, STANDIN_DLL."""
+
+import json
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import standin_session as s  # noqa: E402
+
+RED = [255, 0, 0, 255] * 4
+
+# Resource ids count from 1 in the order of the calls that make them.
+SCENARIO = [
+    s.call(1, "plugin:menu|new", {"kind": "text", "id": "ping", "text": "Ping & Pong",
+                                  "accelerator": "Ctrl+Shift+K"}),
+    s.call(2, "plugin:menu|new", {"kind": "check", "id": "grid", "text": "Grid"}),
+    s.call(3, "plugin:menu|new", {"kind": "text", "id": "off", "text": "Off",
+                                  "enabled": False}),
+    s.call(4, "plugin:menu|new", {"kind": "submenu", "text": "Tools", "items": [1, 2, 3]}),
+    s.call(5, "plugin:menu|new", {"kind": "menu", "items": [4]}),
+    s.call(6, "plugin:menu|set_as_window_menu", {"rid": 5}),
+    s.call(7, "plugin:event|listen", {"event": "frelt://menu", "handler": 9}),
+    {"step": "pump", "turns": 3},
+    {"step": "read_menu"},
+    {"step": "choose_menu", "text": "Ping && Pong"},
+    {"step": "pump", "turns": 3},
+    {"step": "choose_menu", "text": "Grid"},
+    {"step": "pump", "turns": 3},
+    {"step": "read_menu"},
+    s.call(8, "plugin:image|new", {"rgba": RED, "width": 2, "height": 2}),
+    s.call(9, "plugin:tray|new", {"id": "status", "tooltip": "All well", "icon": 6, "menu": 5}),
+    {"step": "pump", "turns": 3},
+    {"step": "find_window", "class": "frelt-menus"},
+    # The core numbers every menu item and tray icon it shows: five items, then the icon.
+    {"step": "tray_registered", "class": "frelt-menus", "key": 6, "turns": 100},
+    s.call(11, "plugin:resources|close", {"rid": 7}),
+    {"step": "pump", "turns": 3},
+    {"step": "tray_registered", "class": "frelt-menus", "key": 6},
+    s.call(10, "plugin:menu|set_as_help_menu_for_nsapp", {"rid": 5}),
+    {"step": "pump", "turns": 3},
+    {"step": "close"},
+]
+
+
+class MenuTrayTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        with s.WineSession() as wine:
+            cls.record = s.run(wine, SCENARIO)
+        cls.answers = cls.record.answers()
+
+    def answer(self, call_id):
+        answers = self.answers.get(str(call_id), [])
+        self.assertEqual(len(answers), 1, f"call {call_id}: {answers}")
+        return answers[0]
+
+    def test_every_call_answered(self):
+        self.assertEqual(self.record.status, 0, self.record.err)
+        for call_id in range(1, 6):
+            kind, payload = self.answer(call_id)
+            self.assertEqual(kind, "reply", payload)
+            self.assertEqual(json.loads(payload)["rid"], call_id)
+        self.assertEqual(self.answer(6), ("reply", "null"))
+        kind, payload = self.answer(10)
+        self.assertEqual(kind, "error")
+        self.assertIn("has no meaning on this platform", payload)
+
+    def test_the_window_menu_as_the_window_holds_it(self):
+        menus = self.record.events("window-menu")
+        self.assertEqual(len(menus), 2)
+        first, after = (menu["items"] for menu in menus)
+        self.assertEqual([item["text"] for item in first], ["Tools"])
+        tools = first[0]["items"]
+        # The page's "&" is shown, not taken as a mnemonic; the key is shown after a tab.
+        self.assertEqual([item["text"] for item in tools],
+                         ["Ping && Pong\tCtrl+Shift+K", "Grid", "Off"])
+        self.assertEqual([item["checked"] for item in tools], [False, False, False])
+        self.assertEqual([item["grayed"] for item in tools], [False, False, True])
+        # Choosing the check item toggled it, and the window shows it so.
+        self.assertEqual([item["checked"] for item in after[0]["items"]], [False, True, False])
+
+    def test_chosen_items_reach_the_page(self):
+        chosen = self.record.events("menu-chosen")
+        self.assertEqual([event["found"] for event in chosen], [True, True])
+        delivered = [line["script"] for line in self.record.calls("ICoreWebView2.ExecuteScript")
+                     if "frelt://menu" in line["script"]]
+        self.assertEqual(len(delivered), 2, delivered)
+        self.assertIn('\\"payload\\":{\\"id\\":\\"ping\\"}', delivered[0])
+        self.assertIn('\\"payload\\":{\\"id\\":\\"grid\\",\\"checked\\":true}', delivered[1])
+
+    def test_the_tray_icon_is_registered(self):
+        kind, payload = self.answer(9)
+        self.assertEqual(kind, "reply", payload)
+        self.assertEqual(json.loads(payload), {"rid": 7, "id": "status"})
+        self.assertEqual(self.record.events("window-found")[0]["found"], True)
+        # Held by the notification area, and gone from it once the page closed it.
+        self.assertEqual([(e["key"], e["held"]) for e in self.record.events("tray-registered")],
+                         [(6, True), (6, False)])
+        self.assertEqual(self.answer(11), ("reply", "null"))
+
+
+if __name__ == "__main__":
+    unittest.main()
