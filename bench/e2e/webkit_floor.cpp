@@ -8,7 +8,10 @@
 //                          read into memory and served from a bare loopback
 //                          HTTP server, sound included; PROBE, if given, is
 //                          a script run ahead of the page whose
-//                          messages to the "report" handler go to stdout
+//                          messages to the "report" handler go to stdout.
+//                          With FLOOR_CONNECTION_CLOSE=1 in the environment
+//                          every answer says "Connection: close", and the
+//                          server closes the connection after it
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -66,6 +69,7 @@ std::string read_file(const char* path) {
 // Files by path, read before the window opens; answers every GET in full.
 struct Files {
     std::map<std::string, std::string> bodies;
+    bool close_connections = false;
 };
 
 const char* content_type(const std::string& path) {
@@ -91,6 +95,10 @@ void on_file_request(SoupServer* /*server*/, SoupServerMessage* message, const c
     }
     soup_message_headers_remove(soup_server_message_get_request_headers(message), "Range");
     soup_server_message_set_status(message, 200, nullptr);
+    if (files->close_connections) {
+        soup_message_headers_replace(soup_server_message_get_response_headers(message),
+                                     "Connection", "close");
+    }
     soup_server_message_set_response(message, content_type(key), SOUP_MEMORY_STATIC,
                                      found->second.data(), found->second.size());
 }
@@ -163,6 +171,7 @@ int main(int argc, char** argv) {
         webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), k_echo_page, base.c_str());
     } else if (mode == "serve" && argc > 3) {
         static Files files;
+        files.close_connections = g_strcmp0(g_getenv("FLOOR_CONNECTION_CLOSE"), "1") == 0;
         std::string url = serve(files, argv[2], argv[3]);
         if (argc > 4) {
             std::string probe = read_file(argv[4]);

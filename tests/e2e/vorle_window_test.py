@@ -3,6 +3,7 @@ sound and closing, driven with the mouse and keyboard as a person would."""
 
 import http.client
 import os
+import re
 import shutil
 import signal
 import socket
@@ -80,6 +81,25 @@ def files_below(root):
         for name in folders + files:
             found.append(os.path.relpath(os.path.join(folder, name), root))
     return found
+
+
+def cached_loopback_ports(cache):
+    """For each answer the web view's disk cache holds of a loopback origin, the
+    port its address names (None for a record whose address cannot be read).
+    A record's key carries the address; the body may lie beside it in a
+    "-blob" file, which is the same answer again."""
+    ports = []
+    for path in files_below(cache):
+        if "/Resource/" not in path or path.endswith("-blob"):
+            continue
+        try:
+            with open(os.path.join(cache, path), "rb") as f:
+                data = f.read()
+        except OSError:
+            continue  # a folder, or removed meanwhile
+        match = re.search(rb"http://127\.0\.0\.1:(\d+)/", data)
+        ports.append(int(match.group(1)) if match else None)
+    return ports
 
 
 class VorleRun:
@@ -291,23 +311,31 @@ class WindowTest(DesktopTestCase):
         runtime = self.desk.env["XDG_RUNTIME_DIR"]
         cache = os.path.join(self.desk.env["XDG_CACHE_HOME"], IDENTIFIER)
         before = set(files_below(runtime))
-        kept = []
-        for _ in range(3):
-            run = self.start()
-            time.sleep(2.0)  # the disk cache writes what the page loaded meanwhile
-            self.assertEqual(run.close_with_keyboard(), 0)
-            time.sleep(1.0)  # the web view's own processes end after the program
-            left = set(files_below(runtime)) - before
+
+        def sandbox_left():
             # The session's services (the accessibility bus, dconf) keep their
             # files there; of the web view's sandbox nothing stays but the one
             # shared, empty folder of its bus proxy.
-            self.assertEqual(sorted(path for path in left if path.startswith(".flatpak") or
-                                    path.startswith("webkitgtk/")), [])
-            # Each start serves the page from a port of its own: what the disk
-            # cache kept of the origin is the last run's at most.
-            kept.append(len([path for path in files_below(cache)
-                             if "/Resource/" in path and not path.endswith("-blob")]))
-        self.assertLessEqual(max(kept), 1, f"cached answers of the origin after each run: {kept}")
+            return sorted(path for path in set(files_below(runtime)) - before
+                          if path.startswith(".flatpak") or path.startswith("webkitgtk/"))
+
+        for _ in range(3):
+            run = self.start()
+            ports = listening_ports(run.process.pid)
+            self.assertEqual(len(ports), 1, ports)
+            port = ports[0]
+            # Each start serves the page from a port of its own. The disk cache
+            # writes this run's page a while after the load, and the start drops
+            # what it kept of earlier runs: both are awaited, so that the check
+            # is not empty and holds however slow the machine is.
+            run.wait_until(lambda: set(cached_loopback_ports(cache)) == {port},
+                           f"the disk cache never held this run's page (port {port}) alone",
+                           timeout=60)
+            self.assertEqual(run.close_with_keyboard(), 0)
+            # The web view's own processes end after the program.
+            run.wait_until(lambda: sandbox_left() == [], "the web view's sandbox left files")
+            self.assertEqual([other for other in cached_loopback_ports(cache) if other != port],
+                             [], "cached answers of earlier runs' origins")
 
     def test_a_wayland_display_named_by_its_whole_path(self):
         if shutil.which("weston") is None:

@@ -433,6 +433,83 @@ describe('drawing', () => {
     assert.equal(place, 'pipe');
     await context.close();
   });
+
+  // Turned pipes are drawn from copies turned in advance; they must look as
+  // the sprite turned by the pipe's own angle at its own centre does.
+  for (const scale of [1, 1.5]) test(`turned pipes look as their sprite drawn turned at their centre does (device pixel ratio ${scale})`, async () => {
+    const { page, context } = await open({ paused: true, deviceScaleFactor: scale });
+    // Angles in radians: level, upside down, a hair off level, near a step's
+    // edge, steep, and past a whole turn either way.
+    const angles = [0, Math.PI, 0.0004, 0.00872, 0.7, 1.5708, 2.9, 4.4, -0.35, 7.1];
+    const spots = angles.map((_, i) => [110 + (i % 4) * 190, 90 + Math.floor(i / 4) * 190]);
+    for (const [x, y] of spots) await page.mouse.click(x, y);
+    await page.waitForFunction(() => {
+      const texture = window.__probe.render.textures['./metalpipe.png'];
+      return texture && texture.complete && texture.naturalWidth > 0;
+    });
+    const compare = () => page.evaluate(([angles, scale]) => {
+      const probe = window.__probe;
+      const canvas = probe.render.canvas;
+      const pipes = probe.pipes();
+      pipes.forEach((pipe, i) => Matter.Body.setAngle(pipe, angles[i]));
+      Matter.Render.world(probe.render, performance.now());
+      const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const wanted = document.createElement('canvas');
+      wanted.width = canvas.width;
+      wanted.height = canvas.height;
+      const c = wanted.getContext('2d');
+      const texture = probe.render.textures['./metalpipe.png'];
+      for (const pipe of pipes) {
+        c.setTransform(scale, 0, 0, scale, 0, 0);
+        c.translate(pipe.position.x, pipe.position.y);
+        c.rotate(pipe.angle);
+        c.drawImage(texture, -texture.width / 2, -texture.height / 2);
+        c.setTransform(1, 0, 0, 1, 0, 0);
+      }
+      const expected = c.getImageData(0, 0, wanted.width, wanted.height).data;
+      // Pixels that are clearly pipe in one picture and clearly not in the
+      // other, and the pipes' areas in both.
+      const dark = (data, i) => data[i + 3] > 128 && data[i] < 200;
+      let differ = 0;
+      let area = 0;
+      let areaShown = 0;
+      for (let i = 0; i < expected.length; i += 4) {
+        const want = dark(expected, i);
+        const got = dark(shown, i);
+        area += want ? 1 : 0;
+        areaShown += got ? 1 : 0;
+        differ += want !== got ? 1 : 0;
+      }
+      return { differ, area, areaShown };
+    }, [angles, scale]);
+    const first = await compare();
+    assert.ok(first.area > angles.length * 1500 * scale * scale, `pipes drawn in the reference: ${first.area} pixels`);
+    assert.ok(Math.abs(first.areaShown - first.area) < first.area * 0.03, JSON.stringify(first));
+    // Edges may be a pixel off (about 1 % of the area here); a wrong angle,
+    // place or scale, or steps of a few degrees, are far more.
+    assert.ok(first.differ < first.area * 0.04, JSON.stringify(first));
+
+    // A pipe resting on a rounding edge does not flicker between two places
+    // while others move.
+    const still = await page.evaluate(() => {
+      const probe = window.__probe;
+      const [pipe] = probe.pipes();
+      const canvas = probe.render.canvas;
+      const r = window.devicePixelRatio;
+      const picture = () => Array.from(canvas.getContext('2d').getImageData(40 * r, 70 * r, 150 * r, 40 * r).data).join();
+      const states = [];
+      // Either side of the edge between two device pixels.
+      const edge = (Math.round(110 * r) + 0.5) / r;
+      for (const x of [edge - 0.05 / r, edge + 0.05 / r, edge - 0.08 / r, edge + 0.08 / r]) {
+        Matter.Body.setPosition(pipe, { x, y: 90 });
+        Matter.Render.world(probe.render, performance.now());
+        states.push(picture());
+      }
+      return new Set(states).size;
+    });
+    assert.equal(still, 1);
+    await context.close();
+  });
 });
 
 describe('display scaling', () => {
