@@ -153,7 +153,7 @@ Result<Json> make(CommandContext& c) {
         FRELT_TRY(auto children, items_arg(c, "items"));
         FRELT_TRY_VOID(node->insert(0, children));
     }
-    return add_item(c, std::move(node));
+    return add_item(c, node);
 }
 
 // The edit failed or succeeded; either way the desktop shows the tree as it is.
