@@ -7,7 +7,6 @@ and clones of the sound element until each can play through.
 """
 
 import argparse
-import json
 import os
 import statistics
 import sys
@@ -17,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import desktop  # noqa: E402
+import processes  # noqa: E402
 
 MATTER = os.path.join(ROOT, "node_modules", "matter-js", "build", "matter.min.js")
 PROBE = os.path.join(HERE, "connection_probe.js")
@@ -27,18 +27,7 @@ def measure(desk, floor, close):
     process = desk.spawn([floor, "serve", os.path.join(ROOT, "src"), MATTER, PROBE], stdout=out,
                          extra_env={"FLOOR_CONNECTION_CLOSE": "1" if close else "0",
                                     "WEBKIT_DISABLE_COMPOSITING_MODE": "1"})
-    try:
-        deadline = time.monotonic() + 120
-        while time.monotonic() < deadline:
-            with open(out) as f:
-                text = f.read()
-            if text.strip():
-                return json.loads(text.splitlines()[0])
-            time.sleep(0.2)
-        raise RuntimeError("the floor reported nothing")
-    finally:
-        process.terminate()
-        process.wait(timeout=10)
+    return processes.first_report(process, out, "timings")
 
 
 def main():

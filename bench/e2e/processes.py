@@ -1,7 +1,9 @@
 """CPU time and memory of a program with every process it started (the web
 view's processes and their sandbox helpers included), read from /proc."""
 
+import json
 import os
+import time
 
 import desktop  # tests/e2e, on the path of every benchmark that imports this
 
@@ -69,3 +71,20 @@ class CpuWindow:
         after = cpu_seconds(pids)
         used = sum(after[pid] - self.before.get(pid, 0.0) for pid in after)
         return used / elapsed
+
+
+def first_report(process, out, what, timeout=120):
+    """The first JSON line a host program writes to `out`; the program is
+    ended afterwards either way."""
+    try:
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            with open(out) as f:
+                text = f.read()
+            if text.strip():
+                return json.loads(text.splitlines()[0])
+            time.sleep(0.2)
+        raise RuntimeError("the floor reported no " + what)
+    finally:
+        process.terminate()
+        process.wait(timeout=10)

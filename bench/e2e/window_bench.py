@@ -244,18 +244,7 @@ def _fps_floor(desk, args, count):
         f.write(script)
     out = os.path.join(desk.root, f"floor-fps-{time.monotonic_ns()}.out")
     process = desk.spawn(programs(args)["F2"] + [probe], stdout=out)
-    try:
-        deadline = time.monotonic() + 120
-        while time.monotonic() < deadline:
-            with open(out) as f:
-                text = f.read()
-            if text.strip():
-                return json.loads(text.splitlines()[0])
-            time.sleep(0.2)
-        raise RuntimeError("the floor reported no frame rate")
-    finally:
-        process.terminate()
-        process.wait(timeout=10)
+    return processes.first_report(process, out, "frame rate")
 
 
 def fps_figures(args, rounds):

@@ -4,7 +4,6 @@ desktop's text scaling, and select-all and drags in the real window."""
 import os
 import sys
 import time
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
@@ -117,9 +116,4 @@ class ScaledDisplayTest(DesktopTestCase):
 
 
 if __name__ == "__main__":
-    vorle_window_test.VORLE = os.environ.get("VORLE_BIN", "")
-    if not vorle_window_test.VORLE or not os.access(vorle_window_test.VORLE, os.X_OK):
-        print("usage: VORLE_BIN=path/to/vorle " + sys.argv[0])
-        sys.exit(2)
-    desktop.skip_if_missing()
-    unittest.main()
+    vorle_window_test.main()

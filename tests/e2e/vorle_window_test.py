@@ -581,9 +581,14 @@ class SoundTest(DesktopTestCase):
         self.assertEqual(run.close_with_keyboard(), 0)
 
 
-if __name__ == "__main__":
+def main():
+    """Runs the calling module's tests against the program VORLE_BIN names."""
     if not VORLE or not os.access(VORLE, os.X_OK):
         print("usage: VORLE_BIN=path/to/vorle " + sys.argv[0])
         sys.exit(2)
     desktop.skip_if_missing()
-    unittest.main()
+    unittest.main(module="__main__")
+
+
+if __name__ == "__main__":
+    main()
