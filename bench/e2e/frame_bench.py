@@ -1,11 +1,15 @@
 """Frame rate as the X screen shows it: vorle, the bare WebKitGTK host drawing
 vorle's page without compositing (F2nc, how vorle draws where the machine has
-no GPU) and headed Chromium on the same page, in rounds that alternate the
-programs. Each program runs alone on an 800x600 screen with no window
-manager, so its page fills the same 800x600 viewport. Pipes are dropped with
-real (XTest) left clicks, N over one second as the page benchmark does; after
-two seconds of falling, frames are counted for a while by frame_watch (a frame
-is a change of the window's pixels), then a right click clears the world.
+no GPU), the same without the page's sound element (F2nc-silent: no clang
+plays, so the gap to F2nc is what the clangs cost) and headed Chromium on the
+same page, in rounds that alternate the programs. Each program runs alone on
+an 800x600 screen with no window manager, so its page fills the same 800x600
+viewport. Pipes are dropped with real (XTest) left clicks, N over one second
+as the page benchmark does; after two seconds of falling, frames are counted
+for a while by frame_watch (a frame is a change of the window's pixels) while
+more pipes keep dropping at a steady pace (a pile at rest falls asleep and
+shows no new frames, which says nothing about a busy scene), then a right
+click clears the world.
 
 Per pipe count: frames per second and the longest gap between two frames,
 medians over the rounds, and vorle's per-round ratios to each floor as
@@ -72,6 +76,29 @@ class Pointer:
         self.x11.XCloseDisplay(self.display)
 
 
+class Stream:
+    """Pipes dropped at a steady pace while frames are counted, so that the
+    scene keeps moving: a pile at rest sleeps and shows no new frames, which
+    says nothing about how smoothly a busy one is drawn."""
+
+    def __init__(self, pointer, per_second):
+        self.pointer = pointer
+        self.pause = 1 / per_second
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        index = 0
+        while not self.done.wait(self.pause):
+            self.pointer.click(100 + (index * 131) % 600, 40)
+            index += 1
+
+    def stop(self):
+        self.done.set()
+        self.thread.join()
+
+
 def drop_points(count, width=800, height=600):
     """The page benchmark's spread: the upper half, overlapping."""
     return [(80 + (i * 97) % (width - 160), 30 + (i * 37) % (height // 2)) for i in range(count)]
@@ -96,6 +123,18 @@ class Files:
             def log_message(self, *args):
                 pass
 
+        # The same page without its sound element (so without any clang): what
+        # the clangs' media pipelines cost the frames.
+        self.silent = os.path.join(self.folder, "silent")
+        os.mkdir(self.silent)
+        for name in os.listdir(self.folder):
+            if os.path.isfile(os.path.join(self.folder, name)):
+                shutil.copy(os.path.join(self.folder, name), self.silent)
+        index = os.path.join(self.silent, "index.html")
+        with open(index, encoding="utf-8") as f:
+            lines = [line for line in f if '<audio id="pipeSound"' not in line]
+        with open(index, "w", encoding="utf-8") as f:
+            f.writelines(lines)
         self.server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), Handler)
         self.server.daemon_threads = True
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/index.html"
@@ -112,6 +151,8 @@ def programs(args, files, profile):
         "vorle": ({}, [args.vorle], "^vorle$"),
         "F2nc": ({"WEBKIT_DISABLE_COMPOSITING_MODE": "1"},
                  [args.floor, "serve", args.page, MATTER], "^webkit-floor$"),
+        "F2nc-silent": ({"WEBKIT_DISABLE_COMPOSITING_MODE": "1"},
+                        [args.floor, "serve", files.silent, MATTER], "^webkit-floor$"),
         # The same host composited (through software GL where there is no GPU).
         "F2": ({}, [args.floor, "serve", args.page, MATTER], "^webkit-floor$"),
         # Full screen is the 800x600 viewport; the sandbox refuses to run as root.
@@ -138,8 +179,13 @@ def run_program(desk, args, env, argv, title):
                     pointer.click(x, y)
                 time.sleep(0.05)
             time.sleep(2)
-            out = subprocess.run([args.frame_watch, window, str(args.seconds)], env=desk.env,
-                                 capture_output=True, text=True, timeout=args.seconds + 30)
+            stream = Stream(pointer, args.stream) if args.stream > 0 else None
+            try:
+                out = subprocess.run([args.frame_watch, window, str(args.seconds)], env=desk.env,
+                                     capture_output=True, text=True, timeout=args.seconds + 30)
+            finally:
+                if stream:
+                    stream.stop()
             if out.returncode != 0:
                 raise RuntimeError("frame_watch: " + out.stderr.strip())
             figures[count] = json.loads(out.stdout)
@@ -168,8 +214,10 @@ def main():
     parser.add_argument("--rounds", type=int, default=15)
     parser.add_argument("--seconds", type=float, default=5, help="frames counted per pipe count")
     parser.add_argument("--settle", type=float, default=3, help="seconds from the window to the first drop")
+    parser.add_argument("--stream", type=float, default=10,
+                        help="pipes a second dropped while frames are counted (0: none)")
     parser.add_argument("--counts", default=",".join(map(str, COUNTS)))
-    parser.add_argument("--only", default="vorle,F2nc,Chromium")
+    parser.add_argument("--only", default="vorle,F2nc,F2nc-silent,Chromium")
     parser.add_argument("--page", default=os.path.join(ROOT, "src"),
                         help="the page folder the floors show (vorle shows its own, built in)")
     args = parser.parse_args()
