@@ -13,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 NEEDED = ["Xvfb", "openbox", "dbus-daemon", "pulseaudio", "pactl", "parec", "xdotool",
           "xprop", "import", "sox"]
@@ -28,6 +29,18 @@ def skip_if_missing(extra=()):
     if missing:
         print("SKIP: not installed: " + ", ".join(missing))
         sys.exit(77)
+
+
+def run_tests(**programs):
+    """Runs the calling module's tests; each keyword names the environment
+    variable that gives one of the programs under test, with its path. A
+    program that is missing is a usage error, a missing desktop tool a skip."""
+    for path in programs.values():
+        if not path or not os.access(path, os.X_OK):
+            print("usage: " + " ".join(f"{name}=..." for name in programs) + " " + sys.argv[0])
+            sys.exit(2)
+    skip_if_missing()
+    unittest.main(module="__main__")
 
 
 class Desktop:

@@ -104,9 +104,4 @@ class DropTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    for binary in (HOST, SOURCE):
-        if not binary or not os.access(binary, os.X_OK):
-            print("usage: TEST_HOST_BIN=... DRAG_SOURCE_BIN=... " + sys.argv[0])
-            sys.exit(2)
-    desktop.skip_if_missing()
-    unittest.main()
+    desktop.run_tests(TEST_HOST_BIN=HOST, DRAG_SOURCE_BIN=SOURCE)

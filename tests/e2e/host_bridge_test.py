@@ -203,8 +203,4 @@ class HostBridgeTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not HOST or not os.access(HOST, os.X_OK):
-        print("usage: TEST_HOST_BIN=path/to/frelt-test-host " + sys.argv[0])
-        sys.exit(2)
-    desktop.skip_if_missing()
-    unittest.main()
+    desktop.run_tests(TEST_HOST_BIN=HOST)

@@ -29,8 +29,4 @@ class ManySoundsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not PROBE or not os.access(PROBE, os.X_OK):
-        print("usage: SOUND_PROBE_BIN=path/to/frelt-sound-probe " + sys.argv[0])
-        sys.exit(2)
-    desktop.skip_if_missing()
-    unittest.main()
+    desktop.run_tests(SOUND_PROBE_BIN=PROBE)

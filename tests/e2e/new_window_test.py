@@ -117,8 +117,4 @@ class NewWindowTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not HOST or not os.access(HOST, os.X_OK):
-        print("usage: TEST_HOST_BIN=... " + sys.argv[0])
-        sys.exit(2)
-    desktop.skip_if_missing()
-    unittest.main()
+    desktop.run_tests(TEST_HOST_BIN=HOST)

@@ -583,11 +583,7 @@ class SoundTest(DesktopTestCase):
 
 def main():
     """Runs the calling module's tests against the program VORLE_BIN names."""
-    if not VORLE or not os.access(VORLE, os.X_OK):
-        print("usage: VORLE_BIN=path/to/vorle " + sys.argv[0])
-        sys.exit(2)
-    desktop.skip_if_missing()
-    unittest.main(module="__main__")
+    desktop.run_tests(VORLE_BIN=VORLE)
 
 
 if __name__ == "__main__":
