@@ -75,20 +75,13 @@ void MainWindow::show() {
     UpdateWindow(hwnd());
 }
 
-LRESULT CALLBACK MainWindow::window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);  // NOLINT: message type
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<MainWindow*>(  // NOLINT: stored at WM_NCCREATE
-        GetWindowLongPtrW(window, GWLP_USERDATA));
+LRESULT MainWindow::window_message(HWND window, UINT message, WPARAM w, LPARAM l) {
     // Until CreateWindowExW returns, the object does not know its handle yet;
     // those first messages get the default handling for the handle they came with.
-    if (self == nullptr || !self->m_window) {
+    if (!m_window) {
         return DefWindowProcW(window, message, w, l);
     }
-    return self->handle(message, w, l);
+    return handle(message, w, l);
 }
 
 LRESULT MainWindow::handle(UINT message, WPARAM w, LPARAM l) {

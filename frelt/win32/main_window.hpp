@@ -18,7 +18,6 @@ class MainWindow final : public RuntimeWindow {
 public:
     // The window class every shell window belongs to; registered once per runtime.
     static constexpr const wchar_t* class_name = L"frelt-window";
-    static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
 
     static Result<std::unique_ptr<MainWindow>> create(Win32Runtime& runtime,
                                                       const WindowConfig& config, HICON icon);
@@ -36,6 +35,9 @@ public:
     std::optional<Monitor> current_monitor() const override;
     void toggle_maximize() override;
     void eval_script(std::string_view script) override;
+
+    // Each message of the window (owned_window_procedure).
+    LRESULT window_message(HWND window, UINT message, WPARAM w, LPARAM l);
 
 private:
     MainWindow(Win32Runtime& runtime, const WindowConfig& config);

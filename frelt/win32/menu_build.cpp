@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "dib.hpp"
+
 namespace frelt::win32 {
 namespace {
 
@@ -53,9 +55,46 @@ std::wstring item_text(const MenuEntry& entry) {
     return text;
 }
 
+// Edit commands the focused web view does itself with the same keys (it
+// pastes natively, which a script may not): their keys are shown, not bound.
+bool web_view_edits(const MenuEntry& entry) {
+    if (!entry.predefined) {
+        return false;
+    }
+    switch (*entry.predefined) {
+        case PredefinedItem::copy:
+        case PredefinedItem::cut:
+        case PredefinedItem::paste:
+        case PredefinedItem::select_all:
+        case PredefinedItem::undo:
+        case PredefinedItem::redo:
+            return true;
+        default:
+            return false;
+    }
+}
+
 struct Builder {
     std::vector<std::uint32_t> keys;
     std::vector<ACCEL> accelerators;
+    std::vector<BitmapHandle> bitmaps;
+
+    // Shows an icon item's picture beside its text.
+    Result<void> add_icon(HMENU menu, UINT id, const RgbaImage& icon) {
+        FRELT_TRY(auto bitmap,
+                  make_dib(Icon{icon.width, icon.height, std::span(icon.rgba)},
+                           Alpha::premultiplied));
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_BITMAP;
+        info.hbmpItem = bitmap.get();
+        if (SetMenuItemInfoW(menu, id, FALSE, &info) == FALSE) {
+            return Error{"cannot show a menu item's icon: " +
+                         platform::describe_system_error(GetLastError())};
+        }
+        bitmaps.push_back(std::move(bitmap));
+        return {};
+    }
 
     Result<void> fill(HMENU menu, const std::vector<MenuEntry>& entries) {
         for (const auto& entry : entries) {
@@ -78,6 +117,9 @@ struct Builder {
                 const UINT checked = entry.checked ? MF_CHECKED : MF_UNCHECKED;
                 added =
                     AppendMenuW(menu, MF_STRING | state | checked, id, item_text(entry).c_str());
+                if (added != FALSE && entry.icon) {
+                    FRELT_TRY_VOID(add_icon(menu, id, *entry.icon));
+                }
                 add_accelerator(entry, id);
             }
             if (added == FALSE) {
@@ -89,7 +131,7 @@ struct Builder {
     }
 
     void add_accelerator(const MenuEntry& entry, UINT id) {
-        if (!entry.accelerator || !entry.enabled) {
+        if (!entry.accelerator || !entry.enabled || web_view_edits(entry)) {
             return;
         }
         // Windows has no accelerator with the Windows key: shown, not bound.
@@ -119,7 +161,7 @@ Result<BuiltMenu> build_menu(const MenuView& view, MenuKind kind) {
     if (builder.keys.size() > 0xEFFF) {
         return Error{"a menu holds at most 61439 items here"};
     }
-    BuiltMenu built{std::move(menu), std::move(builder.keys), {}};
+    BuiltMenu built{std::move(builder.bitmaps), std::move(menu), std::move(builder.keys), {}};
     if (!builder.accelerators.empty()) {
         built.accelerators = AcceleratorTable::adopt(CreateAcceleratorTableW(
             builder.accelerators.data(), static_cast<int>(builder.accelerators.size())));

@@ -23,6 +23,8 @@ using AcceleratorTable = Handle<AcceleratorTableTraits>;
 // A native menu made from a snapshot. Command ids count from 1 in the order of
 // the items; `keys[id - 1]` is the core's key of the item with that id.
 struct BuiltMenu {
+    // Icon items' pictures, which the menu draws from and so outlive it.
+    std::vector<BitmapHandle> bitmaps;
     MenuHandle menu;
     std::vector<std::uint32_t> keys;
     AcceleratorTable accelerators;  // empty when no item has one

@@ -23,6 +23,29 @@ struct WindowTraits {
 };
 using WindowHandle = Handle<WindowTraits>;
 
+// The window procedure of a class whose windows each belong to an object:
+// the `this` given to CreateWindowExW is kept with the window at WM_NCCREATE,
+// and every message from then on goes to `Owner::window_message`. Nothing may
+// unwind into the system's frames, so a handler that throws gets the default
+// handling instead.
+template <class Owner>
+LRESULT CALLBACK owned_window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) noexcept {
+    try {
+        if (message == WM_NCCREATE) {
+            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);  // NOLINT: message type
+            SetWindowLongPtrW(window, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        }
+        auto* owner = reinterpret_cast<Owner*>(  // NOLINT: kept at WM_NCCREATE
+            GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (owner != nullptr) {
+            return owner->window_message(window, message, w, l);
+        }
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the default handling follows
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
 struct WindowClassTraits {
     using Value = ATOM;
     static void release(ATOM value) {

@@ -10,18 +10,21 @@
 namespace frelt::win32 {
 namespace {
 
+// An icon's messages as version 4 of the notification area sends them, and
+// as the older versions do (for a shell that refuses version 4).
 constexpr UINT k_tray_message = WM_APP + 20;
+constexpr UINT k_tray_legacy_message = WM_APP + 22;
 constexpr UINT k_popup_message = WM_APP + 21;
 // While an icon waits for the notification area (it starts after programs
 // that log in with the user, and under Wine after the first window).
 constexpr UINT_PTR k_retry_timer = 1;
 constexpr UINT k_retry_milliseconds = 500;
 
-NOTIFYICONDATAW icon_data(HWND owner, std::uint32_t key) {
+NOTIFYICONDATAW icon_data(HWND owner, UINT id) {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof(data);
     data.hWnd = owner;
-    data.uID = key;
+    data.uID = id;
     return data;
 }
 
@@ -30,7 +33,7 @@ NOTIFYICONDATAW icon_data(HWND owner, std::uint32_t key) {
 Win32Menus::~Win32Menus() {
     // Icons outlive a program that does not take them away.
     for (const auto& [key, tray] : m_trays) {
-        auto data = icon_data(m_window.get(), key);
+        auto data = icon_data(m_window.get(), tray.id);
         Shell_NotifyIconW(NIM_DELETE, &data);
     }
 }
@@ -42,7 +45,7 @@ Result<HWND> Win32Menus::message_window() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW type{};
     type.cbSize = sizeof(type);
-    type.lpfnWndProc = &Win32Menus::procedure;
+    type.lpfnWndProc = &owned_window_procedure<Win32Menus>;
     type.hInstance = instance;
     type.lpszClassName = class_name;
     ATOM atom = RegisterClassExW(&type);
@@ -63,35 +66,34 @@ Result<HWND> Win32Menus::message_window() {
     return made;
 }
 
-LRESULT CALLBACK Win32Menus::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);  // NOLINT: message type
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+LRESULT Win32Menus::window_message(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == k_popup_message) {
+        open_popup();
+        return 0;
     }
-    auto* self = reinterpret_cast<Win32Menus*>(  // NOLINT: stored at WM_NCCREATE
-        GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self != nullptr) {
-        if (message == k_popup_message) {
-            self->open_popup();
-            return 0;
+    if (message == k_tray_message) {
+        // Version 4: the event and the icon in lParam, the point in wParam.
+        tray_message(LOWORD(l), HIWORD(l), POINT{GET_X_LPARAM(w), GET_Y_LPARAM(w)}, true);
+        return 0;
+    }
+    if (message == k_tray_legacy_message) {
+        // Older versions: the icon in wParam, the event in lParam, no point.
+        const DWORD at = GetMessagePos();
+        tray_message(static_cast<UINT>(l), static_cast<UINT>(w),
+                     POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)}, false);
+        return 0;
+    }
+    if (message == WM_TIMER && w == k_retry_timer) {
+        retry_trays();
+        return 0;
+    }
+    if (message == m_taskbar_created && message != 0) {
+        // A new notification area holds none of the icons shown before.
+        for (auto& [key, tray] : m_trays) {
+            tray.added = false;
         }
-        if (message == k_tray_message) {
-            self->tray_message(w, l);
-            return 0;
-        }
-        if (message == WM_TIMER && w == k_retry_timer) {
-            self->retry_trays();
-            return 0;
-        }
-        if (message == self->m_taskbar_created && message != 0) {
-            // A new notification area holds none of the icons shown before.
-            for (auto& [key, tray] : self->m_trays) {
-                tray.added = false;
-            }
-            self->retry_trays();
-            return 0;
-        }
+        retry_trays();
+        return 0;
     }
     return DefWindowProcW(window, message, w, l);
 }
@@ -150,6 +152,15 @@ bool Win32Menus::translate_accelerator(MSG& message) {
     return false;
 }
 
+void Win32Menus::window_destroyed(std::string_view window_label) {
+    // DestroyWindow destroys the bar the window holds: only its accelerators
+    // are left to give back.
+    if (auto found = m_window_menus.find(window_label); found != m_window_menus.end()) {
+        (void)found->second.menu.detach();
+        m_window_menus.erase(found);
+    }
+}
+
 void Win32Menus::command(MainWindow& window, UINT id) {
     auto found = m_window_menus.find(window.label());
     if (found == m_window_menus.end() || m_host == nullptr) {
@@ -181,10 +192,17 @@ Result<void> Win32Menus::popup_menu(std::string_view window_label, const MenuVie
 }
 
 void Win32Menus::track(HWND owner, const BuiltMenu& menu, POINT at, std::string_view window_label) {
+    // The call below runs a loop of its own, which may bring another request
+    // for a menu: the system shows one at a time.
+    if (m_tracking) {
+        return;
+    }
+    m_tracking = true;
     SetForegroundWindow(owner);
     const UINT id = static_cast<UINT>(
         TrackPopupMenuEx(menu.menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
                          at.y, owner, nullptr));
+    m_tracking = false;
     // The menu closes properly when its owner is not in the foreground.
     PostMessageW(owner, WM_NULL, 0, 0);
     if (auto key = menu.key_of(id); key != 0 && m_host != nullptr) {
@@ -204,6 +222,19 @@ void Win32Menus::open_popup() {
     }
 }
 
+std::optional<UINT> Win32Menus::new_tray_id() {
+    // Each number is handed out again only after every other, so a message
+    // still queued for a removed icon does not reach the next one.
+    for (UINT tried = 0; tried < 0xFFFF; ++tried) {
+        const UINT id = m_next_tray_id;
+        m_next_tray_id = id == 0xFFFF ? 1 : id + 1;
+        if (!m_tray_keys.contains(id)) {
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
 Result<void> Win32Menus::set_tray(std::uint32_t key, const TrayView& tray) {
     FRELT_TRY(HWND owner, message_window());
     Tray shown{tray, {}, {}};
@@ -212,21 +243,32 @@ Result<void> Win32Menus::set_tray(std::uint32_t key, const TrayView& tray) {
                   make_icon(Icon{tray.icon->width, tray.icon->height, std::span(tray.icon->rgba)}));
     }
     if (tray.menu) {
-        FRELT_TRY(shown.menu, build_menu(*tray.menu, MenuKind::popup));
+        FRELT_TRY(auto built, build_menu(*tray.menu, MenuKind::popup));
+        shown.menu = std::make_shared<const BuiltMenu>(std::move(built));
     }
-    auto before = m_trays.find(key);
-    shown.added = before != m_trays.end() && before->second.added;
+    if (auto before = m_trays.find(key); before != m_trays.end()) {
+        shown.id = before->second.id;
+        shown.added = before->second.added;
+        shown.version_4 = before->second.version_4;
+    } else {
+        auto id = new_tray_id();
+        if (!id) {
+            return Error{"the notification area holds at most 65535 icons of a program"};
+        }
+        shown.id = *id;
+        m_tray_keys.emplace(*id, key);
+    }
     auto& kept = m_trays.insert_or_assign(key, std::move(shown)).first->second;
-    if (!show_tray(key, kept)) {
+    if (!show_tray(kept)) {
         SetTimer(owner, k_retry_timer, k_retry_milliseconds, nullptr);
     }
     return {};
 }
 
-bool Win32Menus::show_tray(std::uint32_t key, Tray& tray) {
-    auto data = icon_data(m_window.get(), key);
+bool Win32Menus::show_tray(Tray& tray) {
+    auto data = icon_data(m_window.get(), tray.id);
     data.uFlags = NIF_MESSAGE | NIF_TIP | NIF_SHOWTIP | NIF_STATE | (tray.icon ? NIF_ICON : 0);
-    data.uCallbackMessage = k_tray_message;
+    data.uCallbackMessage = tray.added && !tray.version_4 ? k_tray_legacy_message : k_tray_message;
     data.hIcon = tray.icon.get();
     auto tip = platform::widen(tray.view.tooltip);
     tip.resize(std::min<std::size_t>(tip.size(), std::size(data.szTip) - 1));
@@ -236,13 +278,20 @@ bool Win32Menus::show_tray(std::uint32_t key, Tray& tray) {
     if (tray.added && Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE) {
         return true;
     }
+    data.uCallbackMessage = k_tray_message;
     if (Shell_NotifyIconW(NIM_ADD, &data) == FALSE) {
         tray.added = false;
         return false;
     }
     tray.added = true;
     data.uVersion = NOTIFYICON_VERSION_4;
-    Shell_NotifyIconW(NIM_SETVERSION, &data);
+    tray.version_4 = Shell_NotifyIconW(NIM_SETVERSION, &data) != FALSE;
+    if (!tray.version_4) {
+        // Its messages come in the older layout, which the other message decodes.
+        data.uFlags = NIF_MESSAGE;
+        data.uCallbackMessage = k_tray_legacy_message;
+        Shell_NotifyIconW(NIM_MODIFY, &data);
+    }
     return true;
 }
 
@@ -250,7 +299,7 @@ void Win32Menus::retry_trays() {
     bool waiting = false;
     for (auto& [key, tray] : m_trays) {
         if (!tray.added) {
-            waiting = !show_tray(key, tray) || waiting;
+            waiting = !show_tray(tray) || waiting;
         }
     }
     if (!waiting) {
@@ -259,46 +308,72 @@ void Win32Menus::retry_trays() {
 }
 
 void Win32Menus::remove_tray(std::uint32_t key) {
-    if (m_trays.erase(key) == 0) {
+    auto found = m_trays.find(key);
+    if (found == m_trays.end()) {
         return;
     }
-    auto data = icon_data(m_window.get(), key);
+    auto data = icon_data(m_window.get(), found->second.id);
+    m_tray_keys.erase(found->second.id);
+    m_trays.erase(found);
     Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
-void Win32Menus::tray_message(WPARAM w, LPARAM l) {
-    // Version 4: the event and the icon in lParam, the point in wParam.
-    const UINT event = LOWORD(l);
-    const std::uint32_t key = HIWORD(l);
-    const POINT at{GET_X_LPARAM(w), GET_Y_LPARAM(w)};
-    auto found = m_trays.find(key);
-    if (found == m_trays.end() || m_host == nullptr) {
+void Win32Menus::tray_message(UINT event, UINT id, POINT at, bool version_4) {
+    auto known = m_tray_keys.find(id);
+    if (known == m_tray_keys.end() || m_host == nullptr) {
         return;
     }
-    TrayEvent reported{TrayEventKind::click, MouseButton::left, {at.x, at.y}};
+    const std::uint32_t key = known->second;
+    const bool menu_on_left = m_trays.at(key).view.menu_on_left_click;
+    std::optional<TrayEvent> reported;
+    const TrayEvent click{TrayEventKind::click, MouseButton::left, {at.x, at.y}};
     bool menu = false;
+    // Version 4 follows a left click with NIN_SELECT and a right one with
+    // WM_CONTEXTMENU, which the keyboard sends too: the menu opens on those.
+    // The older versions send the clicks only.
     switch (event) {
         case WM_LBUTTONUP:
-            menu = found->second.view.menu_on_left_click;
+            reported = click;
+            menu = !version_4 && menu_on_left;
             break;
         case WM_LBUTTONDBLCLK:
-            reported.kind = TrayEventKind::double_click;
+            reported = click;
+            reported->kind = TrayEventKind::double_click;
             break;
         case WM_RBUTTONUP:
-            reported.button = MouseButton::right;
-            menu = true;
+            reported = click;
+            reported->button = MouseButton::right;
+            menu = !version_4;
             break;
         case WM_MBUTTONUP:
-            reported.button = MouseButton::middle;
+            reported = click;
+            reported->button = MouseButton::middle;
+            break;
+        case NIN_SELECT:
+            menu = menu_on_left;
+            break;
+        case NIN_KEYSELECT:
+            // Enter or Space on the selected icon: what a left click does.
+            menu = menu_on_left;
+            if (!menu) {
+                reported = click;
+            }
+            break;
+        case WM_CONTEXTMENU:
+            menu = true;
             break;
         default:
             return;
     }
-    m_host->on_tray_event(key, reported);
-    // The answer to the click may have changed or removed the icon.
-    found = m_trays.find(key);
+    if (reported) {
+        m_host->on_tray_event(key, *reported);
+    }
+    // The answer to the click may have changed or removed the icon. The menu
+    // is held for as long as it is open, whatever the page does meanwhile.
+    auto found = m_trays.find(key);
     if (menu && found != m_trays.end() && found->second.menu) {
-        track(m_window.get(), *found->second.menu, at, "");
+        const std::shared_ptr<const BuiltMenu> held = found->second.menu;
+        track(m_window.get(), *held, at, "");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,11 @@ public:
     // True when `message` was a key of a window's menu, already handled.
     bool translate_accelerator(MSG& message);
     void command(MainWindow& window, UINT id);
+    // The window is being destroyed, and its menu bar with it (by the system).
+    void window_destroyed(std::string_view window_label);
+
+    // Each message of the hidden window (owned_window_procedure).
+    LRESULT window_message(HWND window, UINT message, WPARAM w, LPARAM l);
 
     // The hidden window's class, for tests that look for it.
     static constexpr const wchar_t* class_name = L"frelt-menus";
@@ -50,19 +56,26 @@ private:
     struct Tray {
         TrayView view;
         IconHandle icon;
-        std::optional<BuiltMenu> menu;
+        // Shared with a menu being tracked, which a change the page makes
+        // meanwhile must not free.
+        std::shared_ptr<const BuiltMenu> menu;
+        // The notification area's number for the icon: 16 bits in its messages.
+        UINT id = 0;
         // Whether the notification area holds it; until then it is tried again.
         bool added = false;
+        // Whether it took version-4 messages; the older ones come as another message.
+        bool version_4 = false;
     };
 
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     Result<HWND> message_window();
     MainWindow* window(std::string_view label);
     void open_popup();
-    void tray_message(WPARAM w, LPARAM l);
+    // A message about a tray icon, as the notification area's version sends it.
+    void tray_message(UINT event, UINT id, POINT at, bool version_4);
+    std::optional<UINT> new_tray_id();
     void track(HWND owner, const BuiltMenu& menu, POINT at, std::string_view window_label);
     // Hands the icon to the notification area (again); false while there is none.
-    bool show_tray(std::uint32_t key, Tray& tray);
+    bool show_tray(Tray& tray);
     void retry_trays();
 
     Win32Runtime& m_runtime;
@@ -74,6 +87,11 @@ private:
     std::map<std::string, BuiltMenu, std::less<>> m_window_menus;
     std::optional<Popup> m_popup;
     std::map<std::uint32_t, Tray> m_trays;
+    // The core's key of each icon number, and the number tried next.
+    std::map<UINT, std::uint32_t> m_tray_keys;
+    UINT m_next_tray_id = 1;
+    // A menu is open (the tracking call runs its own loop): no second one.
+    bool m_tracking = false;
 };
 
 }  // namespace frelt::win32

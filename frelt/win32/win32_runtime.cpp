@@ -74,7 +74,7 @@ Result<void> Win32Runtime::register_window_class() {
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof(window_class);
     window_class.style = CS_HREDRAW | CS_VREDRAW;
-    window_class.lpfnWndProc = MainWindow::window_procedure;
+    window_class.lpfnWndProc = &owned_window_procedure<MainWindow>;
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);  // NOLINT: Win32 idiom
@@ -138,6 +138,7 @@ Result<void> Win32Runtime::create_window(const WindowConfig& config, std::string
 }
 
 void Win32Runtime::window_destroyed(MainWindow& window) {
+    m_menus.window_destroyed(window.label());
     // This runs inside the window's own message handling: freed after it.
     if (auto label = m_windows.close(window)) {
         m_host->on_window_closed(*label);

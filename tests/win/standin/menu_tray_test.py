@@ -50,11 +50,11 @@ SCENARIO = [
     s.call(9, "plugin:tray|new", {"id": "status", "tooltip": "All well", "icon": 6, "menu": 5}),
     {"step": "pump", "turns": 3},
     {"step": "find_window", "class": "frelt-menus"},
-    # The core numbers every menu item and tray icon it shows: five items, then the icon.
-    {"step": "tray_registered", "class": "frelt-menus", "key": 6, "turns": 100},
+    # The notification area knows the icons by numbers of their own, from 1.
+    {"step": "tray_registered", "class": "frelt-menus", "key": 1, "turns": 100},
     s.call(11, "plugin:resources|close", {"rid": 7}),
     {"step": "pump", "turns": 3},
-    {"step": "tray_registered", "class": "frelt-menus", "key": 6},
+    {"step": "tray_registered", "class": "frelt-menus", "key": 1},
     s.call(10, "plugin:menu|set_as_help_menu_for_nsapp", {"rid": 5}),
     {"step": "pump", "turns": 3},
     {"step": "close"},
@@ -123,7 +123,7 @@ class MenuTrayTest(unittest.TestCase):
         self.assertEqual(self.record.events("window-found")[0]["found"], True)
         # Held by the notification area, and gone from it once the page closed it.
         self.assertEqual([(e["key"], e["held"]) for e in self.record.events("tray-registered")],
-                         [(6, True), (6, False)])
+                         [(1, True), (1, False)])
         self.assertEqual(self.answer(11), ("reply", "null"))
 
 
