@@ -81,9 +81,8 @@ struct Builder {
 
     // Shows an icon item's picture beside its text.
     Result<void> add_icon(HMENU menu, UINT id, const RgbaImage& icon) {
-        FRELT_TRY(auto bitmap,
-                  make_dib(Icon{icon.width, icon.height, std::span(icon.rgba)},
-                           Alpha::premultiplied));
+        FRELT_TRY(auto bitmap, make_dib(Icon{icon.width, icon.height, std::span(icon.rgba)},
+                                        Alpha::premultiplied));
         MENUITEMINFOW info{};
         info.cbSize = sizeof(info);
         info.fMask = MIIM_BITMAP;

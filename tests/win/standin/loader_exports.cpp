@@ -3,6 +3,7 @@
 
 #include "../../../frelt/win32/webview2/environment.hpp"
 #include "objects.hpp"
+#include "shell_hooks.hpp"
 
 namespace {
 
@@ -34,7 +35,11 @@ int shell_windows() {
 // no reserved pointer) or taken with the ending process.
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason,  // NOLINT(readability-identifier-naming)
                     LPVOID reserved) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        standin::hook_program_imports();
+    }
     if (reason == DLL_PROCESS_DETACH) {
+        standin::unhook_program_imports();
         standin::record(standin::Json{{"event", "unloaded"},
                                       {"by", reserved == nullptr ? "FreeLibrary" : "process-exit"},
                                       {"alive", standin::live_objects()},

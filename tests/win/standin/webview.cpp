@@ -8,6 +8,7 @@
 #include "drag.hpp"
 #include "event_args.hpp"
 #include "menus.hpp"
+#include "shell_hooks.hpp"
 
 namespace standin {
 
@@ -404,6 +405,38 @@ void WebView::press_key(const Json& step) {
                 {"handled", args->handled()}});
 }
 
+void WebView::tray_message(const Json& step) {
+    static const std::pair<const char*, UINT> k_events[] = {
+        {"lbuttonup", WM_LBUTTONUP},  {"rbuttonup", WM_RBUTTONUP},     {"select", NIN_SELECT},
+        {"keyselect", NIN_KEYSELECT}, {"contextmenu", WM_CONTEXTMENU},
+    };
+    const auto name = step.value("event", std::string());
+    UINT event = 0;
+    for (const auto& [spelling, value] : k_events) {
+        if (name == spelling) {
+            event = value;
+        }
+    }
+    const auto id = step.value("id", 0U);
+    const int x = step.value("x", 0);
+    const int y = step.value("y", 0);
+    auto icon = registered_icon(id);
+    record(Json{{"event", "tray-message"},
+                {"id", id},
+                {"message", name},
+                {"registered", icon.has_value()},
+                {"version_4", icon && icon->version_4}});
+    if (!icon || event == 0) {
+        return;
+    }
+    if (icon->version_4) {
+        PostMessageW(icon->window, icon->callback, MAKEWPARAM(x, y), MAKELPARAM(event, icon->id));
+    } else {
+        SetCursorPos(x, y);
+        PostMessageW(icon->window, icon->callback, icon->id, event);
+    }
+}
+
 void WebView::start_scenario() {
     // The first navigation as the runtime goes through it: asked about,
     // started, and its document requested.
@@ -521,6 +554,30 @@ void WebView::run_step(std::size_t index) {
             Sleep(100);
         } else {
             record(Json{{"event", "tray-registered"}, {"key", data.uID}, {"held", held}});
+        }
+    } else if (kind == "tray_message") {
+        // What the notification area sends the icon's window when the user
+        // clicks the icon or works it from the keyboard, in the layout the
+        // icon's version asks for.
+        tray_message(step);
+    } else if (kind == "popup_menu") {
+        // The popup menu open now, if any, as the system holds it.
+        HWND popup = FindWindowW(MAKEINTATOM(0x8000), nullptr);
+        const bool open = popup != nullptr && IsWindowVisible(popup) != FALSE;
+        // The message answers with the menu's handle.
+        auto* menu = open ? reinterpret_cast<HMENU>(  // NOLINT(performance-no-int-to-ptr)
+                                SendMessageW(popup, MN_GETHMENU, 0, 0))
+                          : nullptr;
+        record(Json{{"event", "popup-menu"},
+                    {"open", open},
+                    {"items", menu != nullptr ? read_menu(menu) : Json(nullptr)}});
+    } else if (kind == "menu_key") {
+        // A key pressed while the popup menu is open: its loop reads it.
+        HWND popup = FindWindowW(MAKEINTATOM(0x8000), nullptr);
+        const auto key = step.value("key", 0U);
+        record(Json{{"event", "menu-key"}, {"key", key}, {"open", popup != nullptr}});
+        if (popup != nullptr) {
+            PostMessageW(popup, WM_KEYDOWN, key, 0);
         }
     } else if (kind == "find_window") {
         auto name = step.value("class", std::string());

@@ -133,6 +133,7 @@ public:
     HRESULT add_accelerator_key_handler(ICoreWebView2AcceleratorKeyPressedEventHandler* handler,
                                         Token* token);
     void press_key(const Json& step);
+    void tray_message(const Json& step);
 
 private:
     void start_scenario();
