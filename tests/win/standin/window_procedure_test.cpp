@@ -1,10 +1,12 @@
 // The window procedure the shell's windows share: the object a window was
 // made for gets its messages from the first one on, and a handler that
 // throws gets the default handling instead of unwinding into the system's
-// frames (which would end the program).
+// frames (which would end the program). A web view's window tasks, which run
+// from its window's messages, likewise.
 #include <cstdio>
 #include <stdexcept>
 
+#include "../../../frelt/win32/webview2/view/window_tasks.hpp"
 #include "../../../frelt/win32/win32_handles.hpp"
 
 namespace {
@@ -36,6 +38,14 @@ void check(bool holds, const char* what) {
     failures += holds ? 0 : 1;
 }
 
+// Dispatches what is queued for this thread.
+void pump() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        DispatchMessageW(&message);
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -55,6 +65,14 @@ int main() {
     check(SendMessageW(window, k_throw, 0, 0) == 0, "a handler that throws: default handling");
     check(SendMessageW(window, k_answer, 0, 0) == 7 && owner.answered == 2,
           "the window goes on after it");
+    {
+        frelt::win32::webview2::WindowTasks tasks(window);
+        int ran = 0;
+        tasks.post([] { throw std::runtime_error("a task failed"); });
+        tasks.post([&ran] { ++ran; });
+        pump();
+        check(ran == 1, "a window task that throws: the next one runs");
+    }
     DestroyWindow(window);
     return failures == 0 ? 0 : 1;
 }

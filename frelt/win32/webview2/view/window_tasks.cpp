@@ -38,7 +38,12 @@ LRESULT CALLBACK WindowTasks::procedure(HWND window, UINT message, WPARAM wparam
         if (!tasks.m_tasks.empty()) {
             auto task = std::move(tasks.m_tasks.front());
             tasks.m_tasks.pop_front();
-            task();  // may end this object: nothing of it is touched after
+            // May end this object: nothing of it is touched after. Nothing
+            // may unwind into the system's frames either.
+            try {
+                task();
+            } catch (...) {  // NOLINT(bugprone-empty-catch): the task is dropped
+            }
         }
         return 0;
     }
