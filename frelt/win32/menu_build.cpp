@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "../core/menu/mnemonic.hpp"
+
 namespace frelt::win32 {
 namespace {
 
@@ -39,23 +41,31 @@ WORD virtual_key(const std::string& key) {
 }
 
 std::wstring item_text(const MenuEntry& entry) {
-    std::wstring text;
-    // A lone "&" would underline the next letter.
-    for (wchar_t c : platform::widen(entry.text)) {
-        text += c;
-        if (c == L'&') {
-            text += L'&';
-        }
-    }
+    // The page's mnemonic is Windows' own syntax; every other "&" is doubled.
+    std::wstring text = platform::widen(mnemonic_text(entry.text, '&'));
     if (entry.accelerator) {
         text += L'\t' + platform::widen(accelerator_text(*entry.accelerator));
     }
     return text;
 }
 
+AcceleratorTable accelerator_table(const std::vector<AcceleratorBinding>& bindings) {
+    std::vector<ACCEL> table;
+    for (const auto& binding : bindings) {
+        if (binding.enabled) {
+            table.push_back(binding.accel);
+        }
+    }
+    if (table.empty()) {
+        return {};
+    }
+    return AcceleratorTable::adopt(
+        CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
+}
+
 struct Builder {
     std::vector<std::uint32_t> keys;
-    std::vector<ACCEL> accelerators;
+    std::vector<AcceleratorBinding> bindings;
 
     Result<void> fill(HMENU menu, const std::vector<MenuEntry>& entries) {
         for (const auto& entry : entries) {
@@ -89,7 +99,7 @@ struct Builder {
     }
 
     void add_accelerator(const MenuEntry& entry, UINT id) {
-        if (!entry.accelerator || !entry.enabled) {
+        if (!entry.accelerator) {
             return;
         }
         // Windows has no accelerator with the Windows key: shown, not bound.
@@ -102,7 +112,7 @@ struct Builder {
         flags |= (modifiers & k_modifier_ctrl) != 0 ? FCONTROL : 0;
         flags |= (modifiers & k_modifier_shift) != 0 ? FSHIFT : 0;
         flags |= (modifiers & k_modifier_alt) != 0 ? FALT : 0;
-        accelerators.push_back(ACCEL{flags, key, static_cast<WORD>(id)});
+        bindings.push_back({ACCEL{flags, key, static_cast<WORD>(id)}, entry.key, entry.enabled});
     }
 };
 
@@ -119,12 +129,53 @@ Result<BuiltMenu> build_menu(const MenuView& view, MenuKind kind) {
     if (builder.keys.size() > 0xEFFF) {
         return Error{"a menu holds at most 61439 items here"};
     }
-    BuiltMenu built{std::move(menu), std::move(builder.keys), {}};
-    if (!builder.accelerators.empty()) {
-        built.accelerators = AcceleratorTable::adopt(CreateAcceleratorTableW(
-            builder.accelerators.data(), static_cast<int>(builder.accelerators.size())));
-    }
+    BuiltMenu built{std::move(menu), std::move(builder.keys), std::move(builder.bindings), {}};
+    built.accelerators = accelerator_table(built.bindings);
     return built;
+}
+
+Result<void> update_menu(BuiltMenu& built, std::span<const MenuItemChange> changes) {
+    bool bindings_changed = false;
+    for (const auto& change : changes) {
+        if (change.path.empty()) {
+            continue;
+        }
+        HMENU menu = built.menu.get();
+        for (std::size_t i = 0; i + 1 < change.path.size() && menu != nullptr; ++i) {
+            menu = GetSubMenu(menu, static_cast<int>(change.path[i]));
+        }
+        const auto& entry = change.entry;
+        const auto position = static_cast<UINT>(change.path.back());
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STATE | MIIM_FTYPE;
+        if (menu == nullptr || GetMenuItemInfoW(menu, position, TRUE, &info) == FALSE) {
+            return Error{"the menu holds no item where it is being changed"};
+        }
+        if ((info.fType & MFT_SEPARATOR) != 0) {
+            continue;
+        }
+        auto text = item_text(entry);
+        info.fMask = MIIM_STATE | MIIM_STRING;
+        info.fState &= ~static_cast<UINT>(MFS_GRAYED | MFS_CHECKED);
+        info.fState |= (entry.enabled ? 0U : static_cast<UINT>(MFS_GRAYED)) |
+                       (entry.checked ? static_cast<UINT>(MFS_CHECKED) : 0U);
+        info.dwTypeData = text.data();
+        if (SetMenuItemInfoW(menu, position, TRUE, &info) == FALSE) {
+            return Error{"cannot change the menu item: " +
+                         platform::describe_system_error(GetLastError())};
+        }
+        for (auto& binding : built.bindings) {
+            if (binding.key == entry.key && binding.enabled != entry.enabled) {
+                binding.enabled = entry.enabled;
+                bindings_changed = true;
+            }
+        }
+    }
+    if (bindings_changed) {
+        built.accelerators = accelerator_table(built.bindings);
+    }
+    return {};
 }
 
 }  // namespace frelt::win32

@@ -132,6 +132,18 @@ Result<void> Win32Menus::set_window_menu(std::string_view window_label, const Me
     return {};
 }
 
+Result<void> Win32Menus::update_window_menu(std::string_view window_label,
+                                            std::span<const MenuItemChange> changes) {
+    auto* target = window(window_label);
+    auto shown = m_window_menus.find(window_label);
+    if (target == nullptr || shown == m_window_menus.end()) {
+        return {};
+    }
+    auto updated = update_menu(shown->second, changes);
+    DrawMenuBar(target->hwnd());
+    return updated;
+}
+
 bool Win32Menus::translate_accelerator(MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
         return false;
@@ -200,7 +212,16 @@ void Win32Menus::open_popup() {
     m_popup.reset();
     auto* target = window(popup.window);
     if (target != nullptr) {
+        m_tracking_popup = true;
         track(target->hwnd(), popup.menu, popup.at, popup.window);
+        m_tracking_popup = false;
+    }
+}
+
+void Win32Menus::close_popup() {
+    m_popup.reset();  // not opened yet
+    if (m_tracking_popup) {
+        EndMenu();
     }
 }
 
