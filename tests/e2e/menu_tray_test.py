@@ -88,13 +88,16 @@ class MenuTrayTest(unittest.TestCase):
         self.desk.xdotool("mouseup", button)
         time.sleep(0.4)
 
-    def menu_open(self):
-        """Waits until a menu is drawn over the web view under the bar's first title."""
-        def drawn():
+    def menu_open(self, x=30, y=None, drawn=True):
+        """Waits until a menu is drawn over the web view's white at (x, y),
+        by default the first item under the bar's first title (or is gone)."""
+        y = self.bar + 16 if y is None else y
+
+        def shown():
             width, _, rgb = self.desk.pixels(self.window)
-            at = ((self.bar + 16) * width + 30) * 3
-            return tuple(rgb[at:at + 3]) != (255, 255, 255)
-        wait_until(drawn, "no menu opened under the first title", timeout=20)
+            at = (y * width + x) * 3
+            return (tuple(rgb[at:at + 3]) != (255, 255, 255)) == drawn
+        wait_until(shown, f"no menu {'opened' if drawn else 'closed'} at {x}, {y}", timeout=20)
 
     def gdbus(self, name, path, method, *args):
         result = subprocess.run(["gdbus", "call", "--session", "--dest", name, "--object-path",
@@ -151,6 +154,13 @@ class MenuTrayTest(unittest.TestCase):
         self.click(200, self.bar + 150, button=3)
         self.click(215, self.bar + 150 + 14)
         self.assertEqual(self.heard(6)[5], {"event": "frelt://menu", "payload": {"id": "hello"}})
+        # Open again, it closes when the page closes its menu.
+        self.click(200, self.bar + 150, button=3)
+        self.menu_open(215, self.bar + 150 + 14)
+        self.harness.cue("context")
+        self.assertEqual(self.harness.wait_for(["changed-context"])["changed-context"],
+                         {"ok": None})
+        self.menu_open(215, self.bar + 150 + 14, drawn=False)
 
         # The tray icon, as the desktop's watcher sees it.
         registered = wait_until(
