@@ -20,7 +20,14 @@ using frelt::Json;
 // vorle's application (its capability admits every menu and tray command to
 // the window "main") on a headless desktop.
 struct Desk {
-    Desk() : runtime(in, out), app(app_generated::generate_context(), plugins(), {}, runtime) {
+    Desk()
+        : runtime(in, out),
+          app(app_generated::generate_context(), plugins(), {}, runtime,
+              frelt::Logger([this](frelt::LogLevel level, std::string_view message) {
+                  if (level == frelt::LogLevel::error) {
+                      errors.emplace_back(message);
+                  }
+              })) {
         app.on_ready();
     }
     static std::vector<std::unique_ptr<frelt::Plugin>> plugins() {
@@ -66,6 +73,7 @@ struct Desk {
 
     std::istringstream in;
     std::ostringstream out;
+    std::vector<std::string> errors;  // logged
     frelt::HeadlessRuntime runtime;
     frelt::App app;
 };
@@ -705,6 +713,24 @@ TEST(Menu, AMenuTheDesktopRefusesLeavesTheOneBefore) {
             << command;
         EXPECT_EQ(desk.bar(), Json::parse(R"([["Second", []]])")) << command;
     }
+}
+
+TEST(Menu, ARefusalNoPageHearsOfIsLogged) {
+    Desk desk;
+    auto grid = desk.item({{"kind", "check"}, {"id", "grid"}, {"text", "Grid"}});
+    auto view = desk.item({{"kind", "submenu"}, {"text", "View"}, {"items", {grid}}});
+    desk.ok("menu", "set_as_window_menu",
+            {{"rid", desk.item({{"kind", "menu"}, {"items", {view}}})}});
+    auto key = desk.shown()["windows"]["main"][0]["items"][0]["key"];
+    desk.line({{"refuse_menus", 1}});
+    desk.line({{"choose", key}, {"window", "main"}});
+    EXPECT_EQ(desk.errors, std::vector<std::string>{
+                               "the menus are not shown as they are after a check item toggled: "
+                               "the desktop refused the menu"});
+    // The item toggled all the same, and the next change shows it.
+    EXPECT_EQ(desk.ok("menu", "is_checked", {{"rid", grid}}), true);
+    desk.ok("menu", "set_text", {{"rid", view}, {"text", "Look"}});
+    EXPECT_EQ(desk.shown()["windows"]["main"][0]["items"][0]["checked"], true);
 }
 
 TEST(Menu, AContextMenuGoesWithItsMenu) {
