@@ -141,6 +141,12 @@ class MenuTrayTest(unittest.TestCase):
                              {"ok": None})
             self.click(30, self.bar + 16)
             self.assertEqual(self.heard(count)[count - 1]["payload"], {"id": "ping"}, cue)
+        # A change of the open menu's shape replaces the bar: the menu closes.
+        self.click(20, self.bar // 2)
+        self.menu_open()
+        self.harness.cue("shape")
+        self.assertEqual(self.harness.wait_for(["changed-shape"])["changed-shape"], {"ok": None})
+        self.menu_open(drawn=False)
 
         # Alt and the mnemonic's letter open the menu with the focus inside
         # the web view; Return chooses its first item.
