@@ -38,6 +38,13 @@ SCENARIO = [
     s.call(7, "plugin:event|listen", {"event": "frelt://menu", "handler": 9}),
     {"step": "pump", "turns": 3},
     {"step": "read_menu"},
+    # Alt+T opens the menu whose mnemonic is T; Alt+Q none.
+    {"step": "mnemonic", "letter": "t"},
+    {"step": "popup_menu", "turns": 50},
+    {"step": "pump", "turns": 3},
+    {"step": "mnemonic", "letter": "q"},
+    {"step": "popup_menu", "turns": 10},
+    {"step": "pump", "turns": 3},
     {"step": "choose_menu", "text": "Ping && Pong"},
     {"step": "pump", "turns": 3},
     {"step": "choose_menu", "text": "Grid"},
@@ -114,6 +121,12 @@ class MenuTrayTest(unittest.TestCase):
         self.assertEqual([item["text"] for item in renamed[0]["items"]],
                          ["Ping &again && my_file\tCtrl+Shift+K", "Grid", "Off"])
         self.assertEqual([item["grayed"] for item in renamed[0]["items"]], [False, False, True])
+
+    def test_alt_and_a_mnemonic_open_its_menu(self):
+        opened = self.record.events("popup-menu")
+        self.assertEqual([event["shown"] for event in opened], [True, False])
+        self.assertEqual([item["text"] for item in opened[0]["items"]],
+                         ["Ping && Pong\tCtrl+Shift+K", "Grid", "Off"])
 
     def test_chosen_items_reach_the_page(self):
         chosen = self.record.events("menu-chosen")
