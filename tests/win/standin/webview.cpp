@@ -511,8 +511,11 @@ void WebView::run_step(std::size_t index) {
             next = index;
             Sleep(100);
         } else {
-            auto* menu =
-                shown ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)) : nullptr;
+            HMENU menu = nullptr;
+            if (shown) {
+                const LRESULT held = SendMessageW(popup, MN_GETHMENU, 0, 0);
+                menu = reinterpret_cast<HMENU>(held);  // NOLINT: the message's answer is a handle
+            }
             record(Json{{"event", "popup-menu"},
                         {"shown", shown},
                         {"items", menu != nullptr ? read_menu(menu) : Json(nullptr)}});
