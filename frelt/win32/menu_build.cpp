@@ -40,6 +40,15 @@ WORD virtual_key(const std::string& key) {
     return 0;
 }
 
+char mnemonic_letter(const std::string& text) {
+    auto parsed = parse_mnemonic(text);
+    if (!parsed.at) {
+        return 0;
+    }
+    const char letter = parsed.plain[*parsed.at];  // an ASCII letter
+    return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
+
 std::wstring item_text(const MenuEntry& entry) {
     // The page's mnemonic is Windows' own syntax; every other "&" is doubled.
     std::wstring text = platform::widen(mnemonic_text(entry.text, '&'));
@@ -131,6 +140,11 @@ Result<BuiltMenu> build_menu(const MenuView& view, MenuKind kind) {
     }
     BuiltMenu built{std::move(menu), std::move(builder.keys), std::move(builder.bindings), {}};
     built.accelerators = accelerator_table(built.bindings);
+    if (kind == MenuKind::bar) {
+        for (const auto& title : view.items) {
+            built.title_mnemonics.push_back(mnemonic_letter(title.text));
+        }
+    }
     return built;
 }
 
@@ -164,6 +178,9 @@ Result<void> update_menu(BuiltMenu& built, std::span<const MenuItemChange> chang
         if (SetMenuItemInfoW(menu, position, TRUE, &info) == FALSE) {
             return Error{"cannot change the menu item: " +
                          platform::describe_system_error(GetLastError())};
+        }
+        if (change.path.size() == 1 && change.path[0] < built.title_mnemonics.size()) {
+            built.title_mnemonics[change.path[0]] = mnemonic_letter(entry.text);
         }
         for (auto& binding : built.bindings) {
             if (binding.key == entry.key && binding.enabled != entry.enabled) {

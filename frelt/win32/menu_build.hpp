@@ -35,6 +35,8 @@ struct BuiltMenu {
     std::vector<std::uint32_t> keys;
     std::vector<AcceleratorBinding> bindings;
     AcceleratorTable accelerators;  // empty when no enabled item has one
+    // A bar's titles' mnemonic letters in lower case, by position (0: none).
+    std::vector<char> title_mnemonics;
 
     // The core's key of a command id, or 0.
     std::uint32_t key_of(UINT id) const { return id >= 1 && id <= keys.size() ? keys[id - 1] : 0; }

@@ -17,6 +17,17 @@ constexpr UINT k_popup_message = WM_APP + 21;
 constexpr UINT_PTR k_retry_timer = 1;
 constexpr UINT k_retry_milliseconds = 500;
 
+// Alt (without Ctrl) and a letter one of the bar's titles marks.
+bool opens_title(const MSG& message, const BuiltMenu& menu) {
+    const auto key = message.wParam;
+    if (message.message != WM_SYSKEYDOWN || key < 'A' || key > 'Z' || GetKeyState(VK_MENU) >= 0 ||
+        GetKeyState(VK_CONTROL) < 0) {
+        return false;
+    }
+    const auto letter = static_cast<char>(key - 'A' + 'a');
+    return std::ranges::find(menu.title_mnemonics, letter) != menu.title_mnemonics.end();
+}
+
 NOTIFYICONDATAW icon_data(HWND owner, std::uint32_t key) {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof(data);
@@ -150,12 +161,22 @@ bool Win32Menus::translate_accelerator(MSG& message) {
     }
     for (const auto& [label, menu] : m_window_menus) {
         auto* target = window(label);
-        if (!menu.accelerators || target == nullptr) {
+        if (target == nullptr) {
             continue;
         }
         HWND top = target->hwnd();
-        if ((message.hwnd == top || IsChild(top, message.hwnd) != FALSE) &&
+        if (message.hwnd != top && IsChild(top, message.hwnd) == FALSE) {
+            continue;
+        }
+        if (menu.accelerators &&
             TranslateAcceleratorW(top, menu.accelerators.get(), &message) != 0) {
+            return true;
+        }
+        if (opens_title(message, menu)) {
+            // What the window does with Alt and a title's letter, also for the
+            // key a web view with the focus hands over instead of the window.
+            PostMessageW(top, WM_SYSCOMMAND, SC_KEYMENU,
+                         static_cast<LPARAM>(message.wParam - 'A' + 'a'));
             return true;
         }
     }

@@ -24,6 +24,11 @@ KEYS_HANDLED = [
 ]
 KEYS = [key for key, _ in KEYS_HANDLED]
 PING_KEY = KEYS_HANDLED[0][0]
+# Alt and a letter as the web view with the focus offers them (a system key):
+# the window's menu opens for the one a title marks.
+SYSTEM_KEY_DOWN = 2
+ALT_T = {"key": ord("T"), "modifiers": ["alt"], "kind": SYSTEM_KEY_DOWN}
+ALT_Q = {"key": ord("Q"), "modifiers": ["alt"], "kind": SYSTEM_KEY_DOWN}
 
 # Resource ids count from 1 in the order of the calls that make them.
 SCENARIO = [
@@ -43,6 +48,12 @@ SCENARIO = [
     {"step": "popup_menu", "turns": 50},
     {"step": "pump", "turns": 3},
     {"step": "mnemonic", "letter": "q"},
+    {"step": "popup_menu", "turns": 10},
+    {"step": "pump", "turns": 3},
+    {"step": "key", **ALT_T},
+    {"step": "popup_menu", "turns": 50},
+    {"step": "pump", "turns": 3},
+    {"step": "key", **ALT_Q},
     {"step": "popup_menu", "turns": 10},
     {"step": "pump", "turns": 3},
     {"step": "choose_menu", "text": "Ping && Pong"},
@@ -124,9 +135,14 @@ class MenuTrayTest(unittest.TestCase):
 
     def test_alt_and_a_mnemonic_open_its_menu(self):
         opened = self.record.events("popup-menu")
-        self.assertEqual([event["shown"] for event in opened], [True, False])
-        self.assertEqual([item["text"] for item in opened[0]["items"]],
-                         ["Ping && Pong\tCtrl+Shift+K", "Grid", "Off"])
+        # Heard by the window, then handed over by the web view.
+        self.assertEqual([event["shown"] for event in opened], [True, False, True, False])
+        for shown in (opened[0], opened[2]):
+            self.assertEqual([item["text"] for item in shown["items"]],
+                             ["Ping && Pong\tCtrl+Shift+K", "Grid", "Off"])
+        pressed = [e for e in self.record.events("accelerator-key") if e["modifiers"] == ["alt"]]
+        self.assertEqual([(e["key"], e["handled"]) for e in pressed],
+                         [(ord("T"), True), (ord("Q"), False)])
 
     def test_chosen_items_reach_the_page(self):
         chosen = self.record.events("menu-chosen")
@@ -142,7 +158,7 @@ class MenuTrayTest(unittest.TestCase):
         self.assertIn('\\"payload\\":{\\"id\\":\\"ping\\"}', delivered[3])
 
     def test_web_view_keys_meet_the_window_accelerators(self):
-        pressed = self.record.events("accelerator-key")
+        pressed = [e for e in self.record.events("accelerator-key") if e["modifiers"] != ["alt"]]
         self.assertEqual([(e["key"], e["modifiers"]) for e in pressed],
                          [(key["key"], key["modifiers"]) for key in KEYS + [PING_KEY, PING_KEY]])
         # A key that chooses an item is kept from the page; the rest go on to
