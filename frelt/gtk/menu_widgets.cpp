@@ -106,8 +106,11 @@ GtkWidget* labelled_item(const MenuEntry& entry) {
 // The label of an item labelled_item made: its child, or inside its box.
 GtkLabel* item_label(GtkWidget* item) {
     GtkWidget* child = gtk_bin_get_child(GTK_BIN(item));
-    if (child == nullptr || GTK_IS_LABEL(child)) {
-        return child == nullptr ? nullptr : GTK_LABEL(child);
+    if (child == nullptr) {
+        return nullptr;
+    }
+    if (GTK_IS_LABEL(child)) {
+        return GTK_LABEL(child);
     }
     GtkLabel* found = nullptr;
     if (GTK_IS_CONTAINER(child)) {
