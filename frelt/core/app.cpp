@@ -24,7 +24,7 @@ App::App(Context context, std::vector<std::unique_ptr<Plugin>> plugins, CommandH
       m_runtime(runtime),
       m_log(std::move(log)),
       m_asset_options(asset_request_options(m_context.config.app.security)),
-      m_menus(m_runtime),
+      m_menus(m_runtime, m_log),
       m_env(m_context, m_runtime, *this, m_events, m_resources, m_menus) {
     m_asset_options.log = &m_log;
 }
@@ -54,7 +54,10 @@ Result<void> App::create_window(const WindowConfig& window) {
     FRELT_TRY_VOID(m_runtime.create_window(window, start_url(window, origin())));
     // An application menu is every window's; a menu that cannot be shown is
     // no reason to fail the window.
-    (void)m_menus.refresh();
+    if (auto shown = m_menus.refresh(); !shown) {
+        m_log.error("the menus of the new window `" + window.label +
+                    "` are not shown: " + shown.error().message);
+    }
     return {};
 }
 

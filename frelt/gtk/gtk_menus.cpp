@@ -48,15 +48,32 @@ Result<void> GtkMenus::set_window_menu(std::string_view window_label, const Menu
     return {};
 }
 
+Result<void> GtkMenus::update_window_menu(std::string_view window_label,
+                                          std::span<const MenuItemChange> changes) {
+    auto* target = window(window_label);
+    if (target == nullptr || target->menu_bar() == nullptr) {
+        return {};
+    }
+    if (!update_menu(GTK_MENU_SHELL(target->menu_bar()), changes)) {
+        return Error{"the window's menu bar does not hold the items being changed"};
+    }
+    return {};
+}
+
+void GtkMenus::close_popup() {
+    if (m_popup) {
+        gtk_widget_destroy(m_popup.get());
+        m_popup = {};
+    }
+}
+
 Result<void> GtkMenus::popup_menu(std::string_view window_label, const MenuView& menu,
                                   std::optional<PhysicalPosition> position) {
     auto* target = window(window_label);
     if (target == nullptr) {
         return Error{"there is no window labelled `" + std::string(window_label) + "`"};
     }
-    if (m_popup) {
-        gtk_widget_destroy(m_popup.get());
-    }
+    close_popup();
     GtkWidget* popup = gtk_menu_new();
     m_popup = GObjectPtr<GtkWidget>::retain(popup);
     fill_menu(GTK_MENU_SHELL(popup), menu.items, nullptr, reporter(std::string(window_label)));

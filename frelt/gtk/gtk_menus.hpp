@@ -26,8 +26,11 @@ public:
     void attach(Host& host);
 
     Result<void> set_window_menu(std::string_view window_label, const MenuView* menu) override;
+    Result<void> update_window_menu(std::string_view window_label,
+                                    std::span<const MenuItemChange> changes) override;
     Result<void> popup_menu(std::string_view window_label, const MenuView& menu,
                             std::optional<PhysicalPosition> position) override;
+    void close_popup() override;
     Result<void> set_tray(std::uint32_t key, const TrayView& tray) override;
     void remove_tray(std::uint32_t key) override;
     void perform(std::string_view window_label, PredefinedItem item) override;

@@ -38,6 +38,7 @@ public:
     // Puts `bar` above the web view (nullptr: none) and makes `accelerators`
     // the window's, in place of the ones before.
     void set_menu_bar(GtkWidget* bar, GtkAccelGroup* accelerators);
+    GtkWidget* menu_bar() const { return m_menu_bar; }
     GtkWindow* toplevel() const { return GTK_WINDOW(m_window.get()); }
     WebKitWebView* view() const { return m_view; }
 

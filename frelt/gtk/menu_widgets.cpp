@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "../core/menu/mnemonic.hpp"
 #include "glib_handles.hpp"
 
 namespace frelt::gtk {
@@ -70,9 +71,15 @@ void on_activate(GtkMenuItem* /*item*/, gpointer data) {
                     [](gpointer copy) { delete static_cast<Report*>(copy); });
 }
 
+// The page's "&" mnemonic in GTK's syntax, its underscores kept literal.
+std::string gtk_label_text(const MenuEntry& entry) {
+    return mnemonic_text(entry.text, '_');
+}
+
 GtkWidget* labelled_item(const MenuEntry& entry) {
+    const auto text = gtk_label_text(entry);
     if (entry.kind == MenuItemKind::check) {
-        GtkWidget* item = gtk_check_menu_item_new_with_label(entry.text.c_str());
+        GtkWidget* item = gtk_check_menu_item_new_with_mnemonic(text.c_str());
         gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), entry.checked ? TRUE : FALSE);
         return item;
     }
@@ -84,14 +91,62 @@ GtkWidget* labelled_item(const MenuEntry& entry) {
         auto small = GObjectPtr<GdkPixbuf>::adopt(
             gdk_pixbuf_scale_simple(full.get(), 16, 16, GDK_INTERP_BILINEAR));
         gtk_container_add(GTK_CONTAINER(box), gtk_image_new_from_pixbuf(small.get()));
-        GtkWidget* label = gtk_accel_label_new(entry.text.c_str());
+        GtkWidget* label = gtk_accel_label_new("");
+        gtk_label_set_text_with_mnemonic(GTK_LABEL(label), text.c_str());
+        gtk_label_set_mnemonic_widget(GTK_LABEL(label), item);
         gtk_label_set_xalign(GTK_LABEL(label), 0.0F);
         gtk_accel_label_set_accel_widget(GTK_ACCEL_LABEL(label), item);
         gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
         gtk_container_add(GTK_CONTAINER(item), box);
         return item;
     }
-    return gtk_menu_item_new_with_label(entry.text.c_str());
+    return gtk_menu_item_new_with_mnemonic(text.c_str());
+}
+
+// The label of an item labelled_item made: its child, or inside its box.
+GtkLabel* item_label(GtkWidget* item) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(item));
+    if (child == nullptr) {
+        return nullptr;
+    }
+    if (GTK_IS_LABEL(child)) {
+        return GTK_LABEL(child);
+    }
+    GtkLabel* found = nullptr;
+    if (GTK_IS_CONTAINER(child)) {
+        GList* parts = gtk_container_get_children(GTK_CONTAINER(child));
+        for (GList* part = parts; part != nullptr && found == nullptr; part = part->next) {
+            if (GTK_IS_LABEL(part->data)) {
+                found = GTK_LABEL(part->data);
+            }
+        }
+        g_list_free(parts);
+    }
+    return found;
+}
+
+GtkWidget* nth_item(GtkMenuShell* shell, std::size_t position) {
+    GList* items = gtk_container_get_children(GTK_CONTAINER(shell));
+    auto* found = static_cast<GtkWidget*>(g_list_nth_data(items, static_cast<guint>(position)));
+    g_list_free(items);
+    return found;
+}
+
+GtkWidget* item_at(GtkMenuShell* bar, const std::vector<std::size_t>& path) {
+    GtkWidget* item = nullptr;
+    GtkMenuShell* shell = bar;
+    for (auto position : path) {
+        if (shell == nullptr) {
+            return nullptr;
+        }
+        item = nth_item(shell, position);
+        if (item == nullptr || !GTK_IS_MENU_ITEM(item)) {
+            return nullptr;
+        }
+        GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(item));
+        shell = submenu == nullptr ? nullptr : GTK_MENU_SHELL(submenu);
+    }
+    return item;
 }
 
 }  // namespace
@@ -101,6 +156,32 @@ GdkPixbuf* pixbuf_from_rgba(const RgbaImage& image) {
     return gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
                                      static_cast<int>(image.width), static_cast<int>(image.height),
                                      static_cast<int>(image.width) * 4);
+}
+
+bool update_menu(GtkMenuShell* bar, std::span<const MenuItemChange> changes) {
+    for (const auto& change : changes) {
+        GtkWidget* item = item_at(bar, change.path);
+        if (item == nullptr) {
+            return false;
+        }
+        const auto& entry = change.entry;
+        if (entry.kind != MenuItemKind::separator) {
+            if (auto* label = item_label(item)) {
+                gtk_label_set_text_with_mnemonic(label, gtk_label_text(entry).c_str());
+            }
+        }
+        gtk_widget_set_sensitive(item, entry.enabled ? TRUE : FALSE);
+        if (GTK_IS_CHECK_MENU_ITEM(item)) {
+            // Setting the state activates the item: that is no choice of the user's.
+            auto* check = GTK_CHECK_MENU_ITEM(item);
+            const auto matched = static_cast<GSignalMatchType>(G_SIGNAL_MATCH_FUNC);
+            auto* handler = reinterpret_cast<gpointer>(&on_activate);
+            g_signal_handlers_block_matched(item, matched, 0, 0, nullptr, handler, nullptr);
+            gtk_check_menu_item_set_active(check, entry.checked ? TRUE : FALSE);
+            g_signal_handlers_unblock_matched(item, matched, 0, 0, nullptr, handler, nullptr);
+        }
+    }
+    return true;
 }
 
 void fill_menu(GtkMenuShell* shell, const std::vector<MenuEntry>& entries,

@@ -328,6 +328,16 @@ std::string HeadlessRuntime::answer_line(Host& host, std::string_view line) {
         answer = close_line(host, request);
     } else if (request.contains("menus")) {
         answer = {{"menus", m_menus.report()}};
+    } else if (request.contains("menu_calls")) {
+        answer = {{"menu_calls", m_menus.take_calls()}};
+    } else if (request.contains("refuse_menus")) {
+        const auto count = request["refuse_menus"];
+        if (!count.is_number_unsigned()) {
+            answer = error_line("\"refuse_menus\" takes a count");
+        } else {
+            m_menus.refuse_bars(count.get<std::size_t>());
+            answer = {{"refuse_menus", count}};
+        }
     } else if (request.contains("choose")) {
         answer = choose_line(host, request);
     } else if (request.contains("tray_event")) {
@@ -337,7 +347,8 @@ std::string HeadlessRuntime::answer_line(Host& host, std::string_view line) {
     } else {
         answer = error_line(
             "unknown request: expected \"get\", \"origin\", \"invoke\", \"post\", "
-            "\"navigate\", \"windows\", \"close\", \"menus\", \"choose\", "
+            "\"navigate\", \"windows\", \"close\", \"menus\", \"menu_calls\", "
+            "\"refuse_menus\", \"choose\", "
             "\"tray_event\" or \"scripts\"");
     }
     // Answers that came during this line for calls of earlier lines.

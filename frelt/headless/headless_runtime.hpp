@@ -33,6 +33,10 @@ namespace frelt {
 //                                               web view commits a new document (the same
 //                                               address again without "url": a reload)
 //   {"menus": true}                          -> {"menus": what HeadlessMenus::report says}
+//   {"menu_calls": true}                     -> {"menu_calls": [...]}, the calls the
+//                                               menus received since the last such line
+//   {"refuse_menus": N}                      -> {"refuse_menus": N}: the next N menu
+//                                               bars shown fail, as a desktop may refuse
 //   {"choose": KEY, "window"?: LABEL}        -> {"chosen": KEY}, as if the user chose the
 //                                               menu item KEY (no window: a tray's menu)
 //   {"tray_event": KEY, "kind"?, "button"?, "x"?, "y"?}

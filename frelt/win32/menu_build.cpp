@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "../core/menu/mnemonic.hpp"
 #include "dib.hpp"
 
 namespace frelt::win32 {
@@ -40,15 +41,18 @@ WORD virtual_key(const std::string& key) {
     return 0;
 }
 
-std::wstring item_text(const MenuEntry& entry) {
-    std::wstring text;
-    // A lone "&" would underline the next letter.
-    for (wchar_t c : platform::widen(entry.text)) {
-        text += c;
-        if (c == L'&') {
-            text += L'&';
-        }
+char mnemonic_letter(const std::string& text) {
+    auto parsed = parse_mnemonic(text);
+    if (!parsed.at) {
+        return 0;
     }
+    const char letter = parsed.plain[*parsed.at];  // an ASCII letter
+    return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
+
+std::wstring item_text(const MenuEntry& entry) {
+    // The page's mnemonic is Windows' own syntax; every other "&" is doubled.
+    std::wstring text = platform::widen(mnemonic_text(entry.text, '&'));
     if (entry.accelerator) {
         text += L'\t' + platform::widen(accelerator_text(*entry.accelerator));
     }
@@ -74,9 +78,23 @@ bool web_view_edits(const MenuEntry& entry) {
     }
 }
 
+AcceleratorTable accelerator_table(const std::vector<AcceleratorBinding>& bindings) {
+    std::vector<ACCEL> table;
+    for (const auto& binding : bindings) {
+        if (binding.enabled) {
+            table.push_back(binding.accel);
+        }
+    }
+    if (table.empty()) {
+        return {};
+    }
+    return AcceleratorTable::adopt(
+        CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
+}
+
 struct Builder {
     std::vector<std::uint32_t> keys;
-    std::vector<ACCEL> accelerators;
+    std::vector<AcceleratorBinding> bindings;
     std::vector<BitmapHandle> bitmaps;
 
     // Shows an icon item's picture beside its text.
@@ -130,7 +148,7 @@ struct Builder {
     }
 
     void add_accelerator(const MenuEntry& entry, UINT id) {
-        if (!entry.accelerator || !entry.enabled || web_view_edits(entry)) {
+        if (!entry.accelerator || web_view_edits(entry)) {
             return;
         }
         // Windows has no accelerator with the Windows key: shown, not bound.
@@ -143,7 +161,7 @@ struct Builder {
         flags |= (modifiers & k_modifier_ctrl) != 0 ? FCONTROL : 0;
         flags |= (modifiers & k_modifier_shift) != 0 ? FSHIFT : 0;
         flags |= (modifiers & k_modifier_alt) != 0 ? FALT : 0;
-        accelerators.push_back(ACCEL{flags, key, static_cast<WORD>(id)});
+        bindings.push_back({ACCEL{flags, key, static_cast<WORD>(id)}, entry.key, entry.enabled});
     }
 };
 
@@ -160,12 +178,62 @@ Result<BuiltMenu> build_menu(const MenuView& view, MenuKind kind) {
     if (builder.keys.size() > 0xEFFF) {
         return Error{"a menu holds at most 61439 items here"};
     }
-    BuiltMenu built{std::move(builder.bitmaps), std::move(menu), std::move(builder.keys), {}};
-    if (!builder.accelerators.empty()) {
-        built.accelerators = AcceleratorTable::adopt(CreateAcceleratorTableW(
-            builder.accelerators.data(), static_cast<int>(builder.accelerators.size())));
+    BuiltMenu built{std::move(builder.bitmaps), std::move(menu), std::move(builder.keys),
+                    std::move(builder.bindings), {}, {}};
+    built.accelerators = accelerator_table(built.bindings);
+    if (kind == MenuKind::bar) {
+        for (const auto& title : view.items) {
+            built.title_mnemonics.push_back(mnemonic_letter(title.text));
+        }
     }
     return built;
+}
+
+Result<void> update_menu(BuiltMenu& built, std::span<const MenuItemChange> changes) {
+    bool bindings_changed = false;
+    for (const auto& change : changes) {
+        if (change.path.empty()) {
+            continue;
+        }
+        HMENU menu = built.menu.get();
+        for (std::size_t i = 0; i + 1 < change.path.size() && menu != nullptr; ++i) {
+            menu = GetSubMenu(menu, static_cast<int>(change.path[i]));
+        }
+        const auto& entry = change.entry;
+        const auto position = static_cast<UINT>(change.path.back());
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STATE | MIIM_FTYPE;
+        if (menu == nullptr || GetMenuItemInfoW(menu, position, TRUE, &info) == FALSE) {
+            return Error{"the menu holds no item where it is being changed"};
+        }
+        if ((info.fType & MFT_SEPARATOR) != 0) {
+            continue;
+        }
+        auto text = item_text(entry);
+        info.fMask = MIIM_STATE | MIIM_STRING;
+        info.fState &= ~static_cast<UINT>(MFS_GRAYED | MFS_CHECKED);
+        info.fState |= (entry.enabled ? 0U : static_cast<UINT>(MFS_GRAYED)) |
+                       (entry.checked ? static_cast<UINT>(MFS_CHECKED) : 0U);
+        info.dwTypeData = text.data();
+        if (SetMenuItemInfoW(menu, position, TRUE, &info) == FALSE) {
+            return Error{"cannot change the menu item: " +
+                         platform::describe_system_error(GetLastError())};
+        }
+        if (change.path.size() == 1 && change.path[0] < built.title_mnemonics.size()) {
+            built.title_mnemonics[change.path[0]] = mnemonic_letter(entry.text);
+        }
+        for (auto& binding : built.bindings) {
+            if (binding.key == entry.key && binding.enabled != entry.enabled) {
+                binding.enabled = entry.enabled;
+                bindings_changed = true;
+            }
+        }
+    }
+    if (bindings_changed) {
+        built.accelerators = accelerator_table(built.bindings);
+    }
+    return {};
 }
 
 }  // namespace frelt::win32

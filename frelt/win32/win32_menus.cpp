@@ -20,6 +20,17 @@ constexpr UINT k_popup_message = WM_APP + 21;
 constexpr UINT_PTR k_retry_timer = 1;
 constexpr UINT k_retry_milliseconds = 500;
 
+// Alt (without Ctrl) and a letter one of the bar's titles marks.
+bool opens_title(const MSG& message, const BuiltMenu& menu) {
+    const auto key = message.wParam;
+    if (message.message != WM_SYSKEYDOWN || key < 'A' || key > 'Z' || GetKeyState(VK_MENU) >= 0 ||
+        GetKeyState(VK_CONTROL) < 0) {
+        return false;
+    }
+    const auto letter = static_cast<char>(key - 'A' + 'a');
+    return std::ranges::find(menu.title_mnemonics, letter) != menu.title_mnemonics.end();
+}
+
 NOTIFYICONDATAW icon_data(HWND owner, UINT id) {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof(data);
@@ -134,18 +145,40 @@ Result<void> Win32Menus::set_window_menu(std::string_view window_label, const Me
     return {};
 }
 
+Result<void> Win32Menus::update_window_menu(std::string_view window_label,
+                                            std::span<const MenuItemChange> changes) {
+    auto* target = window(window_label);
+    auto shown = m_window_menus.find(window_label);
+    if (target == nullptr || shown == m_window_menus.end()) {
+        return {};
+    }
+    auto updated = update_menu(shown->second, changes);
+    DrawMenuBar(target->hwnd());
+    return updated;
+}
+
 bool Win32Menus::translate_accelerator(MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
         return false;
     }
     for (const auto& [label, menu] : m_window_menus) {
         auto* target = window(label);
-        if (!menu.accelerators || target == nullptr) {
+        if (target == nullptr) {
             continue;
         }
         HWND top = target->hwnd();
-        if ((message.hwnd == top || IsChild(top, message.hwnd) != FALSE) &&
+        if (message.hwnd != top && IsChild(top, message.hwnd) == FALSE) {
+            continue;
+        }
+        if (menu.accelerators &&
             TranslateAcceleratorW(top, menu.accelerators.get(), &message) != 0) {
+            return true;
+        }
+        if (opens_title(message, menu)) {
+            // What the window does with Alt and a title's letter, also for the
+            // key a web view with the focus hands over instead of the window.
+            PostMessageW(top, WM_SYSCOMMAND, SC_KEYMENU,
+                         static_cast<LPARAM>(message.wParam - 'A' + 'a'));
             return true;
         }
     }
@@ -218,7 +251,16 @@ void Win32Menus::open_popup() {
     m_popup.reset();
     auto* target = window(popup.window);
     if (target != nullptr) {
+        m_tracking_popup = true;
         track(target->hwnd(), popup.menu, popup.at, popup.window);
+        m_tracking_popup = false;
+    }
+}
+
+void Win32Menus::close_popup() {
+    m_popup.reset();  // not opened yet
+    if (m_tracking_popup) {
+        EndMenu();
     }
 }
 

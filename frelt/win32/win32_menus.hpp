@@ -29,8 +29,11 @@ public:
     void attach(Host& host) { m_host = &host; }
 
     Result<void> set_window_menu(std::string_view window_label, const MenuView* menu) override;
+    Result<void> update_window_menu(std::string_view window_label,
+                                    std::span<const MenuItemChange> changes) override;
     Result<void> popup_menu(std::string_view window_label, const MenuView& menu,
                             std::optional<PhysicalPosition> position) override;
+    void close_popup() override;
     Result<void> set_tray(std::uint32_t key, const TrayView& tray) override;
     void remove_tray(std::uint32_t key) override;
     void perform(std::string_view window_label, PredefinedItem item) override;
@@ -86,6 +89,8 @@ private:
     UINT m_taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
     std::map<std::string, BuiltMenu, std::less<>> m_window_menus;
     std::optional<Popup> m_popup;
+    // While a context menu's modal loop runs.
+    bool m_tracking_popup = false;
     std::map<std::uint32_t, Tray> m_trays;
     // The core's key of each icon number, and the number tried next.
     std::map<UINT, std::uint32_t> m_tray_keys;

@@ -25,6 +25,7 @@ class Harness:
     def __init__(self):
         self.reports = {}
         self.fetched = []
+        self.cues = set()
         self.changed = threading.Condition()
         harness = self
 
@@ -35,6 +36,15 @@ class Harness:
             def do_GET(self):
                 with harness.changed:
                     harness.fetched.append(self.path)
+                    if self.path.startswith("/cue/"):
+                        # A page waits here until the test gives the cue.
+                        name = self.path[len("/cue/"):]
+                        harness.changed.wait_for(
+                            lambda: name in harness.cues or None in harness.cues, timeout=300)
+                if self.path.startswith("/cue/"):
+                    self.send_response(204)
+                    self.end_headers()
+                    return
                 super().do_GET()
 
             def do_POST(self):
@@ -65,7 +75,15 @@ class Harness:
                 self.changed.wait(left)
         return {name: self.reports[name] for name in names}
 
+    def cue(self, name):
+        with self.changed:
+            self.cues.add(name)
+            self.changed.notify_all()
+
     def close(self):
+        with self.changed:
+            self.cues.add(None)  # nobody waits for a cue any more
+            self.changed.notify_all()
         self.server.shutdown()
         self.server.server_close()
 

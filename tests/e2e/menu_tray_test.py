@@ -88,6 +88,17 @@ class MenuTrayTest(unittest.TestCase):
         self.desk.xdotool("mouseup", button)
         time.sleep(0.4)
 
+    def menu_open(self, x=30, y=None, drawn=True):
+        """Waits until a menu is drawn over the web view's white at (x, y),
+        by default the first item under the bar's first title (or is gone)."""
+        y = self.bar + 16 if y is None else y
+
+        def shown():
+            width, _, rgb = self.desk.pixels(self.window)
+            at = (y * width + x) * 3
+            return (tuple(rgb[at:at + 3]) != (255, 255, 255)) == drawn
+        wait_until(shown, f"no menu {'opened' if drawn else 'closed'} at {x}, {y}", timeout=20)
+
     def gdbus(self, name, path, method, *args):
         result = subprocess.run(["gdbus", "call", "--session", "--dest", name, "--object-path",
                                  path, "--method", method, "--", *args], env=self.desk.env,
@@ -119,10 +130,43 @@ class MenuTrayTest(unittest.TestCase):
         self.desk.xdotool("key", "--clearmodifiers", "ctrl+shift+k")
         self.assertEqual(self.heard(2)[1]["payload"], {"id": "ping"})
 
+        # A menu opened by a click stays open while the page changes a tray
+        # tooltip and another menu's item, and while it changes the open
+        # menu's own item in place: its item is still there to be chosen.
+        for count, cue in ((3, "elsewhere"), (4, "own")):
+            self.click(20, self.bar // 2)
+            self.menu_open()
+            self.harness.cue(cue)
+            self.assertEqual(self.harness.wait_for([f"changed-{cue}"])[f"changed-{cue}"],
+                             {"ok": None})
+            self.click(30, self.bar + 16)
+            self.assertEqual(self.heard(count)[count - 1]["payload"], {"id": "ping"}, cue)
+        # A change of the open menu's shape replaces the bar: the menu closes.
+        self.click(20, self.bar // 2)
+        self.menu_open()
+        self.harness.cue("shape")
+        self.assertEqual(self.harness.wait_for(["changed-shape"])["changed-shape"], {"ok": None})
+        self.menu_open(drawn=False)
+
+        # Alt and the mnemonic's letter open the menu with the focus inside
+        # the web view; Return chooses its first item.
+        self.click(WIDTH // 2, HEIGHT // 2)
+        self.desk.xdotool("key", "--clearmodifiers", "alt+t")
+        self.menu_open()
+        self.desk.xdotool("key", "--clearmodifiers", "Return")
+        self.assertEqual(self.heard(5)[4]["payload"], {"id": "ping"})
+
         # A context menu where the page was right-clicked.
         self.click(200, self.bar + 150, button=3)
         self.click(215, self.bar + 150 + 14)
-        self.assertEqual(self.heard(3)[2], {"event": "frelt://menu", "payload": {"id": "hello"}})
+        self.assertEqual(self.heard(6)[5], {"event": "frelt://menu", "payload": {"id": "hello"}})
+        # Open again, it closes when the page closes its menu.
+        self.click(200, self.bar + 150, button=3)
+        self.menu_open(215, self.bar + 150 + 14)
+        self.harness.cue("context")
+        self.assertEqual(self.harness.wait_for(["changed-context"])["changed-context"],
+                         {"ok": None})
+        self.menu_open(215, self.bar + 150 + 14, drawn=False)
 
         # The tray icon, as the desktop's watcher sees it.
         registered = wait_until(
@@ -132,7 +176,7 @@ class MenuTrayTest(unittest.TestCase):
         item = registered[0]
         props = self.gdbus(item, "/StatusNotifierItem", "org.freedesktop.DBus.Properties.GetAll",
                            "org.kde.StatusNotifierItem")
-        for expected in ("'Title': <'Status'>", "'Status': <'Active'>", "'All well'",
+        for expected in ("'Title': <'Status'>", "'Status': <'Active'>", "'Busy'",
                          "'Menu': <objectpath '/MenuBar'>", "'ItemIsMenu': <true>"):
             self.assertIn(expected, props)
         # One 2 x 2 pixmap, red, ARGB in network order.
@@ -142,9 +186,9 @@ class MenuTrayTest(unittest.TestCase):
         self.assertIsNotNone(found, layout)
         self.gdbus(item, "/MenuBar", "com.canonical.dbusmenu.Event", found.group(1), "clicked",
                    "<0>", "0")
-        self.assertEqual(self.heard(4)[3], {"event": "frelt://menu", "payload": {"id": "from-tray"}})
+        self.assertEqual(self.heard(7)[6], {"event": "frelt://menu", "payload": {"id": "from-tray"}})
         self.gdbus(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem.Activate", "10", "20")
-        self.assertEqual(self.heard(5)[4], {"event": "frelt://tray", "payload": {
+        self.assertEqual(self.heard(8)[7], {"event": "frelt://tray", "payload": {
             "id": "status", "kind": "click", "button": "left", "position": {"x": 10, "y": 20}}})
 
         # Gone from the bus with the program.

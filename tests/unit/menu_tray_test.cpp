@@ -9,6 +9,7 @@
 
 #include "bridge_fixtures.hpp"
 #include "frelt/core/menu/accelerator.hpp"
+#include "frelt/core/menu/mnemonic.hpp"
 #include "frelt/headless/headless_runtime.hpp"
 #include "png_fixtures.hpp"
 
@@ -19,7 +20,14 @@ using frelt::Json;
 // vorle's application (its capability admits every menu and tray command to
 // the window "main") on a headless desktop.
 struct Desk {
-    Desk() : runtime(in, out), app(app_generated::generate_context(), plugins(), {}, runtime) {
+    Desk()
+        : runtime(in, out),
+          app(app_generated::generate_context(), plugins(), {}, runtime,
+              frelt::Logger([this](frelt::LogLevel level, std::string_view message) {
+                  if (level == frelt::LogLevel::error) {
+                      errors.emplace_back(message);
+                  }
+              })) {
         app.on_ready();
     }
     static std::vector<std::unique_ptr<frelt::Plugin>> plugins() {
@@ -57,12 +65,15 @@ struct Desk {
         }
         return titles;
     }
+    // What reached the desktop's menus since the last time asked.
+    Json sent() { return line({{"menu_calls", true}})["menu_calls"]; }
     std::vector<std::string> scripts(std::string_view window = "main") {
         return line({{"scripts", window}})["scripts"].get<std::vector<std::string>>();
     }
 
     std::istringstream in;
     std::ostringstream out;
+    std::vector<std::string> errors;  // logged
     frelt::HeadlessRuntime runtime;
     frelt::App app;
 };
@@ -501,6 +512,245 @@ TEST(MenuTray, NestingIsBounded) {
     }
     EXPECT_EQ(refused, "invalid args `items` for command `append`: menus nest at most " +
                            std::to_string(frelt::k_max_menu_depth) + " deep");
+}
+
+TEST(Mnemonic, OneMarkedLetterInEachPlatformsSyntax) {
+    struct Case {
+        const char* text;
+        const char* gtk;    // marker '_'
+        const char* win32;  // marker '&'
+        const char* plain;
+        char letter;  // 0: none
+    };
+    for (const auto& c : std::vector<Case>{
+             {"&File", "_File", "&File", "File", 'F'},
+             {"E&xit", "E_xit", "E&xit", "Exit", 'x'},
+             {"A&&B", "A&B", "A&&B", "A&B", 0},
+             {"&&&Edit", "&_Edit", "&&&Edit", "&Edit", 'E'},
+             // A trailing "&", and "&" before what is no ASCII letter, stay literal.
+             {"Save&", "Save&", "Save&&", "Save&", 0},
+             {"Ping & Pong", "Ping & Pong", "Ping && Pong", "Ping & Pong", 0},
+             {"&1st", "&1st", "&&1st", "&1st", 0},
+             {"&\xC3\x9C"
+              "ber",
+              "&\xC3\x9C"
+              "ber",
+              "&&\xC3\x9C"
+              "ber",
+              "&\xC3\x9C"
+              "ber",
+              0},
+             // Only the first marked letter is the mnemonic.
+             {"&F&ile", "_F&ile", "&F&&ile", "F&ile", 'F'},
+             // The other platform's marker is literal.
+             {"my_file", "my__file", "my_file", "my_file", 0},
+             {"__&a", "_____a", "__&a", "__a", 'a'},
+             {"&_x", "&__x", "&&_x", "&_x", 0},
+             {"", "", "", "", 0},
+         }) {
+        EXPECT_EQ(frelt::mnemonic_text(c.text, '_'), c.gtk) << c.text;
+        EXPECT_EQ(frelt::mnemonic_text(c.text, '&'), c.win32) << c.text;
+        auto parsed = frelt::parse_mnemonic(c.text);
+        EXPECT_EQ(parsed.plain, c.plain) << c.text;
+        EXPECT_EQ(parsed.at ? parsed.plain[*parsed.at] : 0, c.letter) << c.text;
+    }
+}
+
+TEST(Menu, TextsShowTheirMnemonics) {
+    Desk desk;
+    struct Case {
+        const char* text;
+        const char* label;
+        Json mnemonic;  // null: none
+    };
+    const std::vector<Case> cases{
+        {"&File", "File", "F"},
+        {"A&&B", "A&B", nullptr},
+        {"Trailing&", "Trailing&", nullptr},
+        {"my_file", "my_file", nullptr},
+    };
+    Json items = Json::array();
+    for (const auto& c : cases) {
+        items.push_back(desk.item({{"kind", "submenu"}, {"text", c.text}}));
+    }
+    desk.ok("menu", "set_as_window_menu",
+            {{"rid", desk.item({{"kind", "menu"}, {"items", items}})}});
+    auto bar = desk.shown()["windows"]["main"];
+    ASSERT_EQ(bar.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(bar[i]["text"], cases[i].text);
+        EXPECT_EQ(bar[i]["label"], cases[i].label) << cases[i].text;
+        EXPECT_EQ(bar[i].value("mnemonic", Json()), cases[i].mnemonic) << cases[i].text;
+        // The page reads back what it wrote.
+        EXPECT_EQ(desk.ok("menu", "text", {{"rid", items[i]}}), cases[i].text);
+    }
+}
+
+TEST(Menu, AChangeReachesTheDesktopOnlyWhereItShows) {
+    Desk desk;
+    auto open = desk.item({{"kind", "text"}, {"id", "open"}, {"text", "Open"}});
+    auto grid = desk.item({{"kind", "check"}, {"id", "grid"}, {"text", "Grid"}});
+    auto file = desk.item({{"kind", "submenu"}, {"text", "&File"}, {"items", {open, grid}}});
+    auto zoom = desk.item({{"kind", "text"}, {"text", "Zoom"}});
+    auto view = desk.item({{"kind", "submenu"}, {"text", "View"}, {"items", {zoom}}});
+    auto bar = desk.item({{"kind", "menu"}, {"items", {file, view}}});
+    auto show = desk.item({{"kind", "text"}, {"text", "Show"}});
+    auto tray_menu = desk.item({{"kind", "menu"}, {"items", {show}}});
+    auto loose = desk.item({{"kind", "text"}, {"text", "Loose"}});
+    desk.ok("menu", "set_as_window_menu", {{"rid", bar}});
+    auto tray = desk.ok("tray", "new", {{"id", "status"}, {"menu", tray_menu}})["rid"];
+    auto tray_key = std::stoul(desk.shown()["trays"].begin().key());
+    desk.sent();
+    auto shown_key = [&](std::size_t title, std::optional<std::size_t> item = std::nullopt) {
+        auto entry = desk.shown()["windows"]["main"][title];
+        return item ? entry["items"][*item]["key"] : entry["key"];
+    };
+    const auto open_key = shown_key(0, 0);
+    const auto grid_key = shown_key(0, 1);
+    const auto file_key = shown_key(0);
+    const auto zoom_key = shown_key(1, 0);
+    auto update = [](const std::vector<Json>& keys) {
+        return Json{{{"call", "update_window_menu"}, {"window", "main"}, {"keys", keys}}};
+    };
+    const Json whole_bar{{{"call", "set_window_menu"}, {"window", "main"}}};
+    const Json the_tray{{{"call", "set_tray"}, {"key", tray_key}}};
+    struct Step {
+        const char* what;
+        const char* plugin;
+        const char* command;
+        Json args;
+        Json sent;
+    };
+    const std::vector<Step> steps{
+        {"an item's text",
+         "menu",
+         "set_text",
+         {{"rid", open}, {"text", "Open…"}},
+         update({open_key})},
+        {"a title's text",
+         "menu",
+         "set_text",
+         {{"rid", file}, {"text", "&Files"}},
+         update({file_key})},
+        {"another menu's item",
+         "menu",
+         "set_enabled",
+         {{"rid", zoom}, {"enabled", false}},
+         update({zoom_key})},
+        {"a check", "menu", "set_checked", {{"rid", grid}, {"checked", true}}, update({grid_key})},
+        {"the same text again",
+         "menu",
+         "set_text",
+         {{"rid", open}, {"text", "Open…"}},
+         Json::array()},
+        {"the tray's tooltip",
+         "tray",
+         "set_tooltip",
+         {{"rid", tray}, {"tooltip", "Busy"}},
+         the_tray},
+        {"the tray menu's item",
+         "menu",
+         "set_text",
+         {{"rid", show}, {"text", "Show all"}},
+         the_tray},
+        {"an item shown nowhere",
+         "menu",
+         "set_text",
+         {{"rid", loose}, {"text", "Still loose"}},
+         Json::array()},
+        {"the shape", "menu", "append", {{"rid", file}, {"items", {loose}}}, whole_bar},
+        {"an accelerator",
+         "menu",
+         "set_accelerator",
+         {{"rid", open}, {"accelerator", "Ctrl+O"}},
+         whole_bar},
+        {"the same bar again", "menu", "set_as_window_menu", {{"rid", bar}}, Json::array()},
+    };
+    for (const auto& step : steps) {
+        desk.ok(step.plugin, step.command, step.args);
+        EXPECT_EQ(desk.sent(), step.sent) << step.what;
+    }
+    // What the desktop shows is the tree as it is now.
+    auto titles = desk.shown()["windows"]["main"];
+    EXPECT_EQ(titles[0]["text"], "&Files");
+    EXPECT_EQ(titles[0]["items"][0]["text"], "Open…");
+    EXPECT_EQ(titles[0]["items"][1]["checked"], true);
+    EXPECT_EQ(titles[1]["items"][0]["enabled"], false);
+    EXPECT_EQ(desk.shown()["trays"].begin().value()["tooltip"], "Busy");
+
+    // A check item the user chooses changes that item alone.
+    desk.line({{"choose", grid_key}, {"window", "main"}});
+    EXPECT_EQ(desk.sent(), update({grid_key}));
+    EXPECT_EQ(desk.shown()["windows"]["main"][0]["items"][1]["checked"], false);
+}
+
+TEST(Menu, AMenuTheDesktopRefusesLeavesTheOneBefore) {
+    for (const char* command : {"set_as_window_menu", "set_as_app_menu"}) {
+        Desk desk;
+        auto title = [&](const char* text) {
+            return desk.item({{"kind", "submenu"}, {"text", text}});
+        };
+        auto first = desk.item({{"kind", "menu"}, {"items", {title("First")}}});
+        auto second = desk.item({{"kind", "menu"}, {"items", {title("Second")}}});
+        desk.ok("menu", command, {{"rid", first}});
+        desk.line({{"refuse_menus", 1}});
+        EXPECT_EQ(desk.call("menu", command, {{"rid", second}})["err"],
+                  "the desktop refused the menu")
+            << command;
+        EXPECT_EQ(desk.bar(), Json::parse(R"([["First", []]])")) << command;
+        // Nothing changed: the menu before is still the one named.
+        EXPECT_EQ(desk.ok("menu", command, {{"rid", second}}), Json(first)) << command;
+        EXPECT_EQ(desk.bar(), Json::parse(R"([["Second", []]])")) << command;
+
+        // An update refused part way: the next change shows the bar whole.
+        auto shown_title = desk.ok("menu", "items", {{"rid", second}})[0]["rid"];
+        desk.line({{"refuse_menus", 1}});
+        EXPECT_TRUE(
+            desk.call("menu", "set_text", {{"rid", shown_title}, {"text", "2nd"}}).contains("err"));
+        desk.sent();
+        desk.ok("menu", "set_text", {{"rid", shown_title}, {"text", "Second"}});
+        EXPECT_EQ(desk.sent(), Json::parse(R"([{"call": "set_window_menu", "window": "main"}])"))
+            << command;
+        EXPECT_EQ(desk.bar(), Json::parse(R"([["Second", []]])")) << command;
+    }
+}
+
+TEST(Menu, ARefusalNoPageHearsOfIsLogged) {
+    Desk desk;
+    auto grid = desk.item({{"kind", "check"}, {"id", "grid"}, {"text", "Grid"}});
+    auto view = desk.item({{"kind", "submenu"}, {"text", "View"}, {"items", {grid}}});
+    desk.ok("menu", "set_as_window_menu",
+            {{"rid", desk.item({{"kind", "menu"}, {"items", {view}}})}});
+    auto key = desk.shown()["windows"]["main"][0]["items"][0]["key"];
+    desk.line({{"refuse_menus", 1}});
+    desk.line({{"choose", key}, {"window", "main"}});
+    EXPECT_EQ(desk.errors, std::vector<std::string>{
+                               "the menus are not shown as they are after a check item toggled: "
+                               "the desktop refused the menu"});
+    // The item toggled all the same, and the next change shows it.
+    EXPECT_EQ(desk.ok("menu", "is_checked", {{"rid", grid}}), true);
+    desk.ok("menu", "set_text", {{"rid", view}, {"text", "Look"}});
+    EXPECT_EQ(desk.shown()["windows"]["main"][0]["items"][0]["checked"], true);
+}
+
+TEST(Menu, AContextMenuGoesWithItsMenu) {
+    Desk desk;
+    auto hello = desk.item({{"kind", "text"}, {"id", "hello"}, {"text", "Hello"}});
+    auto context = desk.item({{"kind", "menu"}, {"items", {hello}}});
+    auto other = desk.item({{"kind", "menu"}});
+    desk.ok("menu", "popup", {{"rid", context}});
+    desk.ok("event", "listen", {{"event", "frelt://menu"}, {"handler", 5}});
+    auto key = desk.shown()["popups"][0]["items"][0]["key"];
+    desk.sent();
+    // Another menu's end leaves it open; its own closes it.
+    desk.ok("resources", "close", {{"rid", other}});
+    EXPECT_EQ(desk.sent(), Json::array());
+    desk.ok("resources", "close", {{"rid", context}});
+    EXPECT_EQ(desk.sent(), Json::parse(R"([{"call": "close_popup"}])"));
+    EXPECT_EQ(desk.shown()["popups"][0]["closed"], true);
+    // Its items can no longer be chosen.
+    desk.line({{"choose", key}, {"window", "main"}});
+    EXPECT_TRUE(desk.scripts().empty());
 }
 
 TEST(Accelerator, ParsesWhatDesktopsWrite) {

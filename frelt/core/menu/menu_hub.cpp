@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "menu_changes.hpp"
+
 namespace frelt {
 namespace {
 
@@ -24,20 +26,34 @@ Result<MenuShell*> MenuHub::shell() const {
 Result<std::optional<std::uint32_t>> MenuHub::set_window_menu(std::string_view window_label,
                                                               MenuAttachment menu) {
     FRELT_TRY_VOID(shell());
-    std::optional<MenuAttachment> slot;
+    std::optional<MenuAttachment> before;
     if (auto found = m_window_menus.find(window_label); found != m_window_menus.end()) {
-        slot = found->second;
+        before = found->second;
     }
+    auto slot = before;
     auto previous = replace(slot, std::move(menu));
     m_window_menus.insert_or_assign(std::string(window_label), *slot);
-    FRELT_TRY_VOID(refresh());
+    if (auto shown = refresh(); !shown) {
+        if (before) {
+            m_window_menus.insert_or_assign(std::string(window_label), *before);
+        } else {
+            m_window_menus.erase(m_window_menus.find(window_label));
+        }
+        refresh_or_log("again after a window menu was refused");
+        return shown.error();
+    }
     return previous;
 }
 
 Result<std::optional<std::uint32_t>> MenuHub::set_app_menu(MenuAttachment menu) {
     FRELT_TRY_VOID(shell());
+    auto before = m_app_menu;
     auto previous = replace(m_app_menu, std::move(menu));
-    FRELT_TRY_VOID(refresh());
+    if (auto shown = refresh(); !shown) {
+        m_app_menu = std::move(before);
+        refresh_or_log("again after an application menu was refused");
+        return shown.error();
+    }
     return previous;
 }
 
@@ -51,6 +67,12 @@ Result<void> MenuHub::popup(std::string_view window_label, std::shared_ptr<MenuN
 
 void MenuHub::forget_menu(const MenuNode& menu) {
     bool shown = false;
+    if (m_popup && m_popup->menu.get() == &menu) {
+        // Its items could no longer be chosen: the context menu goes with it.
+        if (auto* shell = m_runtime.menu_shell()) {
+            shell->close_popup();
+        }
+    }
     for (auto it = m_window_menus.begin(); it != m_window_menus.end();) {
         if (it->second.menu.get() == &menu) {
             it = m_window_menus.erase(it);
@@ -72,13 +94,17 @@ void MenuHub::forget_menu(const MenuNode& menu) {
         }
     }
     if (shown) {
-        (void)refresh();
+        refresh_or_log("after a menu was closed");
     }
 }
 
 void MenuHub::forget_window(std::string_view window_label) {
     if (auto found = m_window_menus.find(window_label); found != m_window_menus.end()) {
         m_window_menus.erase(found);
+    }
+    // The backend's bar went with its window.
+    if (auto found = m_shown_bars.find(window_label); found != m_shown_bars.end()) {
+        m_shown_bars.erase(found);
     }
 }
 
@@ -87,7 +113,8 @@ Result<void> MenuHub::add_tray(std::uint32_t key, TrayState tray) {
         return Error{"the application already shows " + std::to_string(m_trays.size()) +
                      " tray icons, the most it may; remove some first"};
     }
-    FRELT_TRY_VOID(show_tray(key, tray));
+    FRELT_TRY(auto* shell, shell());
+    FRELT_TRY_VOID(show_tray(*shell, key, tray));
     m_trays.emplace(key, std::move(tray));
     return {};
 }
@@ -120,18 +147,60 @@ void MenuHub::remove_tray(std::uint32_t key) {
     if (m_trays.erase(key) == 0) {
         return;
     }
+    m_shown_trays.erase(key);
     if (auto* shell = m_runtime.menu_shell()) {
         shell->remove_tray(key);
     }
 }
 
-Result<void> MenuHub::show_tray(std::uint32_t key, const TrayState& tray) {
-    FRELT_TRY(auto* shell, shell());
+Result<void> MenuHub::show_tray(MenuShell& shell, std::uint32_t key, const TrayState& tray) {
     TrayView view = tray.view;
     if (tray.menu) {
         view.menu = tray.menu->menu->view();
     }
-    return shell->set_tray(key, view);
+    if (auto shown = m_shown_trays.find(key);
+        shown != m_shown_trays.end() && shown->second == view) {
+        return {};
+    }
+    // Until a call succeeds the desktop's view is unknown: the next shows it whole.
+    m_shown_trays.erase(key);
+    FRELT_TRY_VOID(shell.set_tray(key, view));
+    m_shown_trays.insert_or_assign(key, std::move(view));
+    return {};
+}
+
+Result<void> MenuHub::show_bar(MenuShell& shell, std::string_view window_label,
+                               std::optional<MenuView> wanted) {
+    auto shown = m_shown_bars.find(window_label);
+    if (shown == m_shown_bars.end()) {
+        if (!wanted) {
+            return {};
+        }
+        FRELT_TRY_VOID(shell.set_window_menu(window_label, &*wanted));
+        m_shown_bars.emplace(std::string(window_label), std::move(*wanted));
+        return {};
+    }
+    if (!wanted) {
+        FRELT_TRY_VOID(shell.set_window_menu(window_label, nullptr));
+        m_shown_bars.erase(shown);
+        return {};
+    }
+    if (shown->second == *wanted) {
+        return {};
+    }
+    if (auto changes = menu_changes(shown->second, *wanted)) {
+        auto updated = shell.update_window_menu(window_label, *changes);
+        if (!updated) {
+            // Some items may have changed: the next refresh shows the bar whole.
+            m_shown_bars.erase(shown);
+            return updated;
+        }
+    } else {
+        // A bar the backend refused to replace stays as it was.
+        FRELT_TRY_VOID(shell.set_window_menu(window_label, &*wanted));
+    }
+    shown->second = std::move(*wanted);
+    return {};
 }
 
 Result<void> MenuHub::refresh() {
@@ -146,27 +215,33 @@ Result<void> MenuHub::refresh() {
         }
     };
     for (auto* window : m_runtime.windows()) {
-        const MenuAttachment* shown = nullptr;
+        const MenuAttachment* wanted = nullptr;
         if (auto own = m_window_menus.find(window->label()); own != m_window_menus.end()) {
-            shown = &own->second;
+            wanted = &own->second;
         } else if (m_app_menu) {
-            shown = &*m_app_menu;
+            wanted = &*m_app_menu;
         }
-        if (shown == nullptr) {
-            keep_first_error(shell->set_window_menu(window->label(), nullptr));
-        } else {
-            auto view = shown->menu->view();
-            keep_first_error(shell->set_window_menu(window->label(), &view));
-        }
+        keep_first_error(
+            show_bar(*shell, window->label(),
+                     wanted == nullptr ? std::nullopt : std::optional(wanted->menu->view())));
     }
     for (const auto& [key, tray] : m_trays) {
-        keep_first_error(show_tray(key, tray));
+        keep_first_error(show_tray(*shell, key, tray));
     }
     return outcome;
 }
 
+void MenuHub::refresh_or_log(std::string_view when) {
+    if (auto shown = refresh(); !shown) {
+        m_log.error("the menus are not shown as they are " + std::string(when) + ": " +
+                    shown.error().message);
+    }
+}
+
 void MenuHub::activate(std::string_view window_label, std::uint32_t key, EventBus& events) {
-    // Only an item the desktop shows can be chosen.
+    // Only an item of a menu held where the desktop shows menus (this window's
+    // own, the application's, the last context menu's, a tray icon's) can be
+    // chosen, found by its key in that menu as it is now.
     MenuNode* item = nullptr;
     auto look = [&](const std::optional<MenuAttachment>& slot) {
         if (item == nullptr && slot) {
@@ -197,7 +272,7 @@ void MenuHub::activate(std::string_view window_label, std::uint32_t key, EventBu
     if (item->kind() == MenuItemKind::check) {
         item->checked = !item->checked;
         payload["checked"] = item->checked;
-        (void)refresh();
+        refresh_or_log("after a check item toggled");
     }
     events.emit(k_menu_event, payload, std::string_view(item->owner()), m_runtime);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "../log.hpp"
 #include "../plugins/event_bus.hpp"
 #include "../runtime.hpp"
 #include "menu_tree.hpp"
@@ -44,13 +45,14 @@ struct TrayState {
 // (an item chosen, an icon clicked) is judged here.
 class MenuHub {
 public:
-    explicit MenuHub(Runtime& runtime) : m_runtime(runtime) {}
+    MenuHub(Runtime& runtime, const Logger& log) : m_runtime(runtime), m_log(log) {}
 
     // The backend's menus, or an error when the platform has none.
     Result<MenuShell*> shell() const;
     std::uint32_t next_key() { return m_next_key++; }
 
-    // Both return the menu shown before, if any.
+    // Both return the menu shown before, if any. When the desktop cannot show
+    // the new menu, the one before stays and the error is returned.
     Result<std::optional<std::uint32_t>> set_window_menu(std::string_view window_label,
                                                          MenuAttachment menu);
     Result<std::optional<std::uint32_t>> set_app_menu(MenuAttachment menu);
@@ -69,7 +71,8 @@ public:
     void remove_tray(std::uint32_t key);
 
     // Shows every window menu and tray icon as they are now. Called after every
-    // change a page makes.
+    // change a page makes; hands the backend only what differs from what it
+    // last showed, a bar's changed items alone while the bar keeps its shape.
     Result<void> refresh();
 
     // The backend's reports.
@@ -77,14 +80,22 @@ public:
     void tray_event(std::uint32_t key, const TrayEvent& event, EventBus& events);
 
 private:
-    Result<void> show_tray(std::uint32_t key, const TrayState& tray);
+    Result<void> show_bar(MenuShell& shell, std::string_view window_label,
+                          std::optional<MenuView> wanted);
+    Result<void> show_tray(MenuShell& shell, std::uint32_t key, const TrayState& tray);
+    // Refreshes after a change the page did not ask for here: a failure is logged.
+    void refresh_or_log(std::string_view when);
 
     Runtime& m_runtime;
+    const Logger& m_log;
     std::map<std::string, MenuAttachment, std::less<>> m_window_menus;
     std::optional<MenuAttachment> m_app_menu;
     // The last popup, so that its items can still be chosen after it opened.
     std::optional<MenuAttachment> m_popup;
     std::map<std::uint32_t, TrayState> m_trays;
+    // What the backend shows now: each window's bar, each tray icon.
+    std::map<std::string, MenuView, std::less<>> m_shown_bars;
+    std::map<std::uint32_t, TrayView> m_shown_trays;
     std::uint32_t m_next_key = 1;
 };
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "mnemonic.hpp"
+
 namespace frelt {
 namespace {
 
@@ -26,6 +28,11 @@ Json entry_json(const MenuEntry& entry) {
     if (entry.kind != MenuItemKind::separator) {
         out["text"] = entry.text;
         out["enabled"] = entry.enabled;
+        auto mnemonic = parse_mnemonic(entry.text);
+        out["label"] = mnemonic.plain;
+        if (mnemonic.at) {
+            out["mnemonic"] = std::string(1, mnemonic.plain[*mnemonic.at]);
+        }
     }
     if (entry.kind == MenuItemKind::check) {
         out["checked"] = entry.checked;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,11 +52,21 @@ struct MenuEntry {
     std::shared_ptr<const RgbaImage> icon;
     std::optional<PredefinedItem> predefined;
     std::vector<MenuEntry> children;  // of a submenu
+    bool operator==(const MenuEntry&) const = default;
 };
 
 // A whole menu: its top-level entries (the bar's titles for a window menu).
 struct MenuView {
     std::vector<MenuEntry> items;
+    bool operator==(const MenuView&) const = default;
+};
+
+// An item of a menu bar shown now whose own text, enabled or checked state
+// changed while the bar kept its shape (see menu_changes).
+struct MenuItemChange {
+    // The item's position in the bar's top level, then in each submenu down to it.
+    std::vector<std::size_t> path;
+    MenuEntry entry;  // the item as it is now
 };
 
 struct TrayView {
@@ -65,6 +76,7 @@ struct TrayView {
     std::shared_ptr<const RgbaImage> icon;
     std::optional<MenuView> menu;
     bool menu_on_left_click = true;
+    bool operator==(const TrayView&) const = default;
 };
 
 enum class TrayEventKind { click, double_click, enter, leave };
@@ -80,12 +92,20 @@ class MenuShell {
 public:
     virtual ~MenuShell() = default;
     // Shows `menu` as the window's menu bar, or takes the bar away (nullptr).
-    // Each call replaces the whole bar. An unknown label is ignored.
+    // Each call replaces the whole bar (a menu of it the user has open closes).
+    // An unknown label is ignored.
     virtual Result<void> set_window_menu(std::string_view window_label, const MenuView* menu) = 0;
+    // Gives items of the bar shown now their new text, enabled and checked
+    // state in place, so that a menu the user has open stays open. The core
+    // calls it only while the bar keeps its shape; an unknown label is ignored.
+    virtual Result<void> update_window_menu(std::string_view window_label,
+                                            std::span<const MenuItemChange> changes) = 0;
     // Opens `menu` as a context menu at `position` (client pixels of the window),
     // or at the pointer.
     virtual Result<void> popup_menu(std::string_view window_label, const MenuView& menu,
                                     std::optional<PhysicalPosition> position) = 0;
+    // Closes the context menu if it is still open (its menu is gone).
+    virtual void close_popup() = 0;
     // Shows the tray icon `key` as `tray`, making it on first use.
     virtual Result<void> set_tray(std::uint32_t key, const TrayView& tray) = 0;
     virtual void remove_tray(std::uint32_t key) = 0;

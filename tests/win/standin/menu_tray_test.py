@@ -23,6 +23,12 @@ KEYS_HANDLED = [
     ({"key": VK_F6, "modifiers": []}, False),
 ]
 KEYS = [key for key, _ in KEYS_HANDLED]
+PING_KEY = KEYS_HANDLED[0][0]
+# Alt and a letter as the web view with the focus offers them (a system key):
+# the window's menu opens for the one a title marks.
+SYSTEM_KEY_DOWN = 2
+ALT_T = {"key": ord("T"), "modifiers": ["alt"], "kind": SYSTEM_KEY_DOWN}
+ALT_Q = {"key": ord("Q"), "modifiers": ["alt"], "kind": SYSTEM_KEY_DOWN}
 
 # Resource ids count from 1 in the order of the calls that make them.
 SCENARIO = [
@@ -31,12 +37,25 @@ SCENARIO = [
     s.call(2, "plugin:menu|new", {"kind": "check", "id": "grid", "text": "Grid"}),
     s.call(3, "plugin:menu|new", {"kind": "text", "id": "off", "text": "Off",
                                   "enabled": False}),
-    s.call(4, "plugin:menu|new", {"kind": "submenu", "text": "Tools", "items": [1, 2, 3]}),
+    s.call(4, "plugin:menu|new", {"kind": "submenu", "text": "&Tools", "items": [1, 2, 3]}),
     s.call(5, "plugin:menu|new", {"kind": "menu", "items": [4]}),
     s.call(6, "plugin:menu|set_as_window_menu", {"rid": 5}),
     s.call(7, "plugin:event|listen", {"event": "frelt://menu", "handler": 9}),
     {"step": "pump", "turns": 3},
     {"step": "read_menu"},
+    # Alt+T opens the menu whose mnemonic is T; Alt+Q none.
+    {"step": "mnemonic", "letter": "t"},
+    {"step": "popup_menu", "turns": 50},
+    {"step": "pump", "turns": 3},
+    {"step": "mnemonic", "letter": "q"},
+    {"step": "popup_menu", "turns": 10},
+    {"step": "pump", "turns": 3},
+    {"step": "key", **ALT_T},
+    {"step": "popup_menu", "turns": 50},
+    {"step": "pump", "turns": 3},
+    {"step": "key", **ALT_Q},
+    {"step": "popup_menu", "turns": 10},
+    {"step": "pump", "turns": 3},
     {"step": "choose_menu", "text": "Ping && Pong"},
     {"step": "pump", "turns": 3},
     {"step": "choose_menu", "text": "Grid"},
@@ -46,6 +65,17 @@ SCENARIO = [
     # the window's.
     *({"step": "key", **key} for key in KEYS),
     {"step": "pump", "turns": 3},
+    # Items changed in place: a disabled item's key is the page's, until it is
+    # enabled again; a new text with its mnemonic.
+    s.call(12, "plugin:menu|set_enabled", {"rid": 1, "enabled": False}),
+    {"step": "pump", "turns": 3},
+    {"step": "key", **PING_KEY},
+    s.call(13, "plugin:menu|set_enabled", {"rid": 1, "enabled": True}),
+    {"step": "pump", "turns": 3},
+    {"step": "key", **PING_KEY},
+    s.call(14, "plugin:menu|set_text", {"rid": 1, "text": "Ping &again & my_file"}),
+    {"step": "pump", "turns": 3},
+    {"step": "read_menu"},
     s.call(8, "plugin:image|new", {"rgba": RED, "width": 2, "height": 2}),
     s.call(9, "plugin:tray|new", {"id": "status", "tooltip": "All well", "icon": 6, "menu": 5}),
     {"step": "pump", "turns": 3},
@@ -86,9 +116,10 @@ class MenuTrayTest(unittest.TestCase):
 
     def test_the_window_menu_as_the_window_holds_it(self):
         menus = self.record.events("window-menu")
-        self.assertEqual(len(menus), 2)
-        first, after = (menu["items"] for menu in menus)
-        self.assertEqual([item["text"] for item in first], ["Tools"])
+        self.assertEqual(len(menus), 3)
+        first, after, renamed = (menu["items"] for menu in menus)
+        # The page's mnemonic is Windows' own "&".
+        self.assertEqual([item["text"] for item in first], ["&Tools"])
         tools = first[0]["items"]
         # The page's "&" is shown, not taken as a mnemonic; the key is shown after a tab.
         self.assertEqual([item["text"] for item in tools],
@@ -97,24 +128,45 @@ class MenuTrayTest(unittest.TestCase):
         self.assertEqual([item["grayed"] for item in tools], [False, False, True])
         # Choosing the check item toggled it, and the window shows it so.
         self.assertEqual([item["checked"] for item in after[0]["items"]], [False, True, False])
+        # A text changed in place, its literal "&" doubled, the key still shown.
+        self.assertEqual([item["text"] for item in renamed[0]["items"]],
+                         ["Ping &again && my_file\tCtrl+Shift+K", "Grid", "Off"])
+        self.assertEqual([item["grayed"] for item in renamed[0]["items"]], [False, False, True])
+
+    def test_alt_and_a_mnemonic_open_its_menu(self):
+        opened = self.record.events("popup-menu")
+        # Heard by the window, then handed over by the web view.
+        self.assertEqual([event["shown"] for event in opened], [True, False, True, False])
+        for shown in (opened[0], opened[2]):
+            self.assertEqual([item["text"] for item in shown["items"]],
+                             ["Ping && Pong\tCtrl+Shift+K", "Grid", "Off"])
+        pressed = [e for e in self.record.events("accelerator-key") if e["modifiers"] == ["alt"]]
+        self.assertEqual([(e["key"], e["handled"]) for e in pressed],
+                         [(ord("T"), True), (ord("Q"), False)])
 
     def test_chosen_items_reach_the_page(self):
         chosen = self.record.events("menu-chosen")
         self.assertEqual([event["found"] for event in chosen], [True, True])
         delivered = [line["script"] for line in self.record.calls("ICoreWebView2.ExecuteScript")
                      if "frelt://menu" in line["script"]]
-        # Two clicks, then the one accelerator the web view handed over.
-        self.assertEqual(len(delivered), 3, delivered)
+        # Two clicks, then the accelerator the web view handed over, once more
+        # after the item was enabled again.
+        self.assertEqual(len(delivered), 4, delivered)
         self.assertIn('\\"payload\\":{\\"id\\":\\"ping\\"}', delivered[0])
         self.assertIn('\\"payload\\":{\\"id\\":\\"grid\\",\\"checked\\":true}', delivered[1])
         self.assertIn('\\"payload\\":{\\"id\\":\\"ping\\"}', delivered[2])
+        self.assertIn('\\"payload\\":{\\"id\\":\\"ping\\"}', delivered[3])
 
     def test_web_view_keys_meet_the_window_accelerators(self):
-        pressed = self.record.events("accelerator-key")
+        pressed = [e for e in self.record.events("accelerator-key") if e["modifiers"] != ["alt"]]
         self.assertEqual([(e["key"], e["modifiers"]) for e in pressed],
-                         [(key["key"], key["modifiers"]) for key in KEYS])
-        # A key that chooses an item is kept from the page; the rest go on to it.
-        self.assertEqual([e["handled"] for e in pressed], [handled for _, handled in KEYS_HANDLED])
+                         [(key["key"], key["modifiers"]) for key in KEYS + [PING_KEY, PING_KEY]])
+        # A key that chooses an item is kept from the page; the rest go on to
+        # it, as does a disabled item's.
+        self.assertEqual([e["handled"] for e in pressed],
+                         [handled for _, handled in KEYS_HANDLED] + [False, True])
+        for call_id in (12, 13, 14):
+            self.assertEqual(self.answer(call_id), ("reply", "null"))
 
     def test_the_tray_icon_is_registered(self):
         kind, payload = self.answer(9)

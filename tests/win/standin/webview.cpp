@@ -528,6 +528,32 @@ void WebView::run_step(std::size_t index) {
         HMENU menu = GetMenu(top_level(m_parent));
         record(Json{{"event", "window-menu"},
                     {"items", menu != nullptr ? read_menu(menu) : Json(nullptr)}});
+    } else if (kind == "mnemonic") {
+        // Alt and a letter as the window hears them once translated. A menu
+        // it opens runs its own loop, which goes on running these steps.
+        const auto letter = step.value("letter", std::string("a"));
+        PostMessageW(top_level(m_parent), WM_SYSCHAR,
+                     static_cast<WPARAM>(letter.empty() ? 0 : letter[0]), LPARAM{1} << 29);
+    } else if (kind == "popup_menu") {
+        // The menu the system shows (asked each turn until `turns` run out), closed then.
+        HWND popup = FindWindowW(L"#32768", nullptr);
+        const bool shown = popup != nullptr && IsWindowVisible(popup) != FALSE;
+        int turns = step.value("turns", 1);
+        if (!shown && turns > 1) {
+            m_steps[index]["turns"] = turns - 1;
+            next = index;
+            Sleep(100);
+        } else {
+            HMENU menu = nullptr;
+            if (shown) {
+                const LRESULT held = SendMessageW(popup, MN_GETHMENU, 0, 0);
+                menu = reinterpret_cast<HMENU>(held);  // NOLINT: the message's answer is a handle
+            }
+            record(Json{{"event", "popup-menu"},
+                        {"shown", shown},
+                        {"items", menu != nullptr ? read_menu(menu) : Json(nullptr)}});
+            EndMenu();
+        }
     } else if (kind == "choose_menu") {
         // What a click on the item makes the system send its window.
         HWND window = top_level(m_parent);
