@@ -45,16 +45,16 @@ SCENARIO = [
     {"step": "read_menu"},
     # Alt+T opens the menu whose mnemonic is T; Alt+Q none.
     {"step": "mnemonic", "letter": "t"},
-    {"step": "popup_menu", "turns": 50},
+    {"step": "await_popup_menu", "turns": 50},
     {"step": "pump", "turns": 3},
     {"step": "mnemonic", "letter": "q"},
-    {"step": "popup_menu", "turns": 10},
+    {"step": "await_popup_menu", "turns": 10},
     {"step": "pump", "turns": 3},
     {"step": "key", **ALT_T},
-    {"step": "popup_menu", "turns": 50},
+    {"step": "await_popup_menu", "turns": 50},
     {"step": "pump", "turns": 3},
     {"step": "key", **ALT_Q},
-    {"step": "popup_menu", "turns": 10},
+    {"step": "await_popup_menu", "turns": 10},
     {"step": "pump", "turns": 3},
     {"step": "choose_menu", "text": "Ping && Pong"},
     {"step": "pump", "turns": 3},
@@ -134,7 +134,7 @@ class MenuTrayTest(unittest.TestCase):
         self.assertEqual([item["grayed"] for item in renamed[0]["items"]], [False, False, True])
 
     def test_alt_and_a_mnemonic_open_its_menu(self):
-        opened = self.record.events("popup-menu")
+        opened = self.record.events("awaited-popup-menu")
         # Heard by the window, then handed over by the web view.
         self.assertEqual([event["shown"] for event in opened], [True, False, True, False])
         for shown in (opened[0], opened[2]):

@@ -534,7 +534,7 @@ void WebView::run_step(std::size_t index) {
         const auto letter = step.value("letter", std::string("a"));
         PostMessageW(top_level(m_parent), WM_SYSCHAR,
                      static_cast<WPARAM>(letter.empty() ? 0 : letter[0]), LPARAM{1} << 29);
-    } else if (kind == "popup_menu") {
+    } else if (kind == "await_popup_menu") {
         // The menu the system shows (asked each turn until `turns` run out), closed then.
         HWND popup = FindWindowW(L"#32768", nullptr);
         const bool shown = popup != nullptr && IsWindowVisible(popup) != FALSE;
@@ -549,7 +549,7 @@ void WebView::run_step(std::size_t index) {
                 const LRESULT held = SendMessageW(popup, MN_GETHMENU, 0, 0);
                 menu = reinterpret_cast<HMENU>(held);  // NOLINT: the message's answer is a handle
             }
-            record(Json{{"event", "popup-menu"},
+            record(Json{{"event", "awaited-popup-menu"},
                         {"shown", shown},
                         {"items", menu != nullptr ? read_menu(menu) : Json(nullptr)}});
             EndMenu();
