@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string_view>
 
 #include "bridge_fixtures.hpp"
+#include "crafted_keys.hpp"
 #include "frelt/core/bridge/bounded_json.hpp"
 #include "frelt/core/bridge/wire.hpp"
 
@@ -238,6 +241,49 @@ TEST(Wire, PageJsonReadsLikeTheLibrary) {
     EXPECT_EQ(read->begin().key(), "k0");
     EXPECT_EQ((*read)["k7"], "last");
     EXPECT_EQ((*read)["k199999"], 199999);
+}
+
+// Keys chosen to share one hash (as a page can compute them) read as the
+// library reads them, repeats included, and a message of many of them is read
+// in one go instead of probing one cluster per key.
+TEST(Wire, PageJsonReadsCraftedKeysLikeTheLibrary) {
+    auto keys = crafted_keys::sharing_one_hash(10'000);
+    std::hash<std::string_view> hash;
+    for (const auto& key : keys) {
+        ASSERT_EQ(hash(key), hash(keys[0])) << "the crafted keys must share their hash";
+    }
+    auto object = [&](std::size_t from, std::size_t count, const std::string& value) {
+        std::string text;
+        for (std::size_t i = from; i < from + count; ++i) {
+            text += (i == from ? "\"" : ",\"") + keys[i] + "\":" + value;
+        }
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"distinct keys", "{" + object(0, 64, "1") + "}"},
+             {"each given twice",
+              "{" + object(0, 64, "1") + "," + object(0, 64, "\"again\"") + "}"},
+             {"repeats of a few", "{" + object(0, 64, "1") + "," + object(10, 3, "[2]") + "}"},
+             {"nested objects", "[{" + object(0, 40, "{" + object(40, 40, "null") + "}") + "}]"},
+             {"among ordinary keys", R"({"cmd":"greet","args":{)" + object(0, 50, "0") +
+                                         R"(,"name":"x"},)" + object(50, 50, "0") + "}"},
+         }) {
+        auto read = frelt::parse_page_json(c.text);
+        ASSERT_TRUE(read) << c.name;
+        EXPECT_EQ(read->dump(), Json::parse(c.text).dump()) << c.name;
+    }
+
+    auto many = "{" + object(0, keys.size(), "0") + ",\"" + keys[7] + "\":\"last\"}";
+    auto read = frelt::parse_page_json(many);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), keys.size());
+    EXPECT_EQ(read->begin().key(), keys[0]);
+    EXPECT_EQ((*read)[keys[7]], "last");
+    EXPECT_EQ((*read)[keys.back()], 0);
 }
 
 // A message over the size bound is refused by its length, before anything is
