@@ -318,6 +318,7 @@ TEST(MenuTray, ArgumentErrorsAndOtherPagesResources) {
     desk.ok("menu", "append", {{"rid", sub}, {"items", {inner}}});
     auto theirs = desk.item({{"kind", "text"}}, "second");
     auto image = desk.ok("image", "from_bytes", {{"bytes", png_test::solid_png(2, 2)}}, "second");
+    auto tray = desk.ok("tray", "new", {{"id", "mine"}})["rid"].get<std::uint32_t>();
     auto bad = [](const char* key, const char* command, const std::string& problem) {
         return "invalid args `" + std::string(key) + "` for command `" + command + "`: " + problem;
     };
@@ -463,6 +464,17 @@ TEST(MenuTray, ArgumentErrorsAndOtherPagesResources) {
          bad("rid", "set_visible", "there is no tray icon with the id " + n(menu))},
         {"tray", "get_by_id", Json::object(),
          bad("id", "get_by_id", "command get_by_id missing required key id")},
+        // A folder is a path like any other: no control character.
+        {"tray",
+         "new",
+         {{"temp_dir_path", std::string("/tmp/a\0b", 8)}},
+         bad("temp_dir_path", "new",
+             "the path holds a control character (0x00 at byte 6) and is not used")},
+        {"tray",
+         "set_temp_dir_path",
+         {{"rid", tray}, {"path", "/tmp/\x1b[2J"}},
+         bad("path", "set_temp_dir_path",
+             "the path holds a control character (0x1B at byte 5) and is not used")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(desk.call(c.plugin, c.command, c.args).value("err", ""), c.error)
@@ -523,7 +535,27 @@ TEST(Accelerator, ParsesWhatDesktopsWrite) {
              {"Ctrl++S", nullptr},
              {"Ctrl+S+T", nullptr},
              {"F25", nullptr},
+             {"F01", nullptr},
+             {"F0", nullptr},
              {"", nullptr},
+             // Keys that text fields use need a modifier other than Shift.
+             {"Space", nullptr},
+             {"Enter", nullptr},
+             {"Shift+Return", nullptr},
+             {"Backspace", nullptr},
+             {"Tab", nullptr},
+             {"Delete", nullptr},
+             {"Left", nullptr},
+             {"Up", nullptr},
+             {"Period", nullptr},
+             {"Home", nullptr},
+             {"Shift+Plus", nullptr},
+             {"Ctrl+Space", "Ctrl+Space"},
+             {"Alt+Left", "Alt+Left"},
+             {"Escape", "Escape"},
+             {"esc", "Escape"},
+             {"F1", "F1"},
+             {"f24", "F24"},
          }) {
         auto parsed = frelt::parse_accelerator(c.text);
         if (c.canonical == nullptr) {

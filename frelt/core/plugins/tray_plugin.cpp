@@ -81,7 +81,7 @@ Result<Json> make(CommandContext& c) {
     tray.view.menu_on_left_click = left.value_or(true);
     FRELT_TRY(auto as_template, c.args.optional_bool("icon_as_template"));
     tray.icon_as_template = as_template.value_or(false);
-    FRELT_TRY(auto folder, c.args.optional_string("temp_dir_path"));
+    FRELT_TRY(auto folder, c.args.optional_path("temp_dir_path"));
     if (folder) {
         tray.temp_dir_path = std::string(*folder);
     }
@@ -155,7 +155,7 @@ constexpr std::array<PluginCommand, 11> k_commands{{
      [](CommandContext& c) {
          // Icons travel to the desktop as pixels, never as files: kept, unused.
          return change(c, [&](TrayState& tray) -> Result<void> {
-             FRELT_TRY(auto folder, c.args.optional_string("path"));
+             FRELT_TRY(auto folder, c.args.optional_path("path"));
              tray.temp_dir_path =
                  folder ? std::optional<std::string>(std::string(*folder)) : std::nullopt;
              return {};
