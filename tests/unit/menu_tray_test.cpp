@@ -515,6 +515,73 @@ TEST(MenuTray, NestingIsBounded) {
                            std::to_string(frelt::k_max_menu_depth) + " deep");
 }
 
+// A menu holds a bounded number of items, closed ones counted until they leave
+// it, whichever level they are on; texts shown on the desktop are bounded too.
+TEST(MenuTray, MenusAndTextsAreBounded) {
+    Desk desk;
+    auto menu = desk.item({{"kind", "menu"}});
+    desk.ok("menu", "set_as_window_menu", {{"rid", menu}});
+    auto sub = desk.item({{"kind", "submenu"}, {"text", "S"}});
+    desk.ok("menu", "append", {{"rid", menu}, {"items", {sub}}});
+    std::vector<std::uint32_t> items;
+    for (std::size_t i = 1; i < frelt::k_max_menu_items; ++i) {
+        items.push_back(desk.item({{"kind", "text"}, {"text", "t"}}));
+    }
+    desk.ok("menu", "append", {{"rid", sub}, {"items", items}});
+    const std::string full = "invalid args `items` for command `append`: a menu holds at most " +
+                             std::to_string(frelt::k_max_menu_items) +
+                             " items, its submenus' and closed ones included; this would make ";
+    auto more = desk.item({{"kind", "text"}});
+    EXPECT_EQ(desk.call("menu", "append", {{"rid", menu}, {"items", {more}}})["err"],
+              full + std::to_string(frelt::k_max_menu_items + 1));
+    // Closing an item frees its resource, not its place in the menu.
+    desk.ok("resources", "close", {{"rid", items[0]}});
+    EXPECT_EQ(desk.call("menu", "append", {{"rid", sub}, {"items", {more}}})["err"],
+              full + std::to_string(frelt::k_max_menu_items + 1));
+    // Out of the menu, it leaves room.
+    desk.ok("menu", "remove_at", {{"rid", sub}, {"position", 0}});
+    desk.ok("menu", "append", {{"rid", sub}, {"items", {more}}});
+    // A submenu brings its own items along.
+    auto other = desk.item({{"kind", "submenu"}});
+    auto inner = desk.item({{"kind", "text"}});
+    desk.ok("menu", "append", {{"rid", other}, {"items", {inner}}});
+    desk.ok("menu", "remove_at", {{"rid", sub}, {"position", 0}});
+    EXPECT_EQ(desk.call("menu", "append", {{"rid", menu}, {"items", {other}}})["err"],
+              full + std::to_string(frelt::k_max_menu_items + 1));
+
+    const std::string longest(frelt::k_max_menu_text_bytes, 'x');
+    const std::string over = longest + "x";
+    auto tray = desk.ok("tray", "new", Json::object())["rid"];
+    auto text = desk.item({{"kind", "text"}, {"text", longest}, {"id", longest}});
+    auto refused = [&](const char* key, const char* command) {
+        return "invalid args `" + std::string(key) + "` for command `" + command +
+               "`: a text is at most 4096 bytes long, got 4097";
+    };
+    struct Case {
+        const char* plugin;
+        const char* command;
+        Json args;
+        std::string error;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"menu", "new", {{"kind", "text"}, {"text", over}}, refused("text", "new")},
+             {"menu", "new", {{"kind", "text"}, {"id", over}}, refused("id", "new")},
+             {"menu", "set_text", {{"rid", text}, {"text", over}}, refused("text", "set_text")},
+             {"tray", "new", {{"title", over}}, refused("title", "new")},
+             {"tray", "new", {{"tooltip", over}}, refused("tooltip", "new")},
+             {"tray", "set_title", {{"rid", tray}, {"title", over}}, refused("title", "set_title")},
+             {"tray",
+              "set_tooltip",
+              {{"rid", tray}, {"tooltip", over}},
+              refused("tooltip", "set_tooltip")},
+         }) {
+        EXPECT_EQ(desk.call(c.plugin, c.command, c.args).value("err", ""), c.error)
+            << c.plugin << "|" << c.command;
+    }
+    EXPECT_EQ(desk.ok("menu", "text", {{"rid", text}}), longest);
+    desk.ok("tray", "set_title", {{"rid", tray}, {"title", longest}});
+}
+
 TEST(Accelerator, ParsesWhatDesktopsWrite) {
     struct Case {
         const char* text;

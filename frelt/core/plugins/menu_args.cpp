@@ -58,6 +58,25 @@ Result<std::vector<std::shared_ptr<MenuNode>>> items_arg(CommandContext& c, std:
     return items;
 }
 
+Result<std::optional<std::string_view>> optional_text_arg(CommandContext& c, std::string_view key) {
+    FRELT_TRY(auto text, c.args.optional_string(key));
+    if (text && text->size() > k_max_menu_text_bytes) {
+        return arg_error(c, key,
+                         "a text is at most " + std::to_string(k_max_menu_text_bytes) +
+                             " bytes long, got " + std::to_string(text->size()));
+    }
+    return text;
+}
+
+Result<std::string_view> text_arg(CommandContext& c, std::string_view key) {
+    FRELT_TRY(auto text, optional_text_arg(c, key));
+    if (!text) {
+        // Left out or null: the library's own wording for a missing string.
+        return c.args.string(key);
+    }
+    return *text;
+}
+
 Result<std::shared_ptr<const RgbaImage>> icon_arg(CommandContext& c, std::string_view key) {
     FRELT_TRY(const Json* icon, c.args.optional_value(key));
     if (icon == nullptr) {
