@@ -582,6 +582,88 @@ TEST(MenuTray, MenusAndTextsAreBounded) {
     desk.ok("tray", "set_title", {{"rid", tray}, {"title", longest}});
 }
 
+// Images, menu icons and tray icons share one budget of decoded pixels per web
+// view: an icon that names an image shares its pixels, one decoded from a PNG
+// file counts as an image does, and pixels count while anything shows them.
+TEST(MenuTray, IconsCountAgainstTheWebviewsPixels) {
+    const auto large = png_test::solid_png(2048, 2048);  // 16 MiB decoded, a quarter
+    const std::string full =
+        "an image of 2048 x 2048 pixels does not fit beside the images this page already holds "
+        "(64 MiB of RGBA at most for one web view); close some first";
+    auto icon_item = [](const Json& icon) { return Json{{"kind", "icon"}, {"icon", icon}}; };
+    // How many more such images the web view takes (they are closed again).
+    auto room = [&](Desk& desk, std::string_view webview = "main") {
+        std::vector<Json> made;
+        for (Json answer; (answer = desk.call("image", "from_bytes", {{"bytes", large}}, webview))
+                              .contains("ok");) {
+            made.push_back(answer["ok"]);
+        }
+        for (const auto& rid : made) {
+            desk.ok("resources", "close", {{"rid", rid}}, webview);
+        }
+        return made.size();
+    };
+
+    {
+        // A hundred items showing one image hold its pixels once.
+        Desk desk;
+        auto image = desk.ok("image", "from_bytes", {{"bytes", large}});
+        ASSERT_TRUE(image.is_number());
+        std::vector<std::uint32_t> items;
+        for (int i = 0; i < 100; ++i) {
+            items.push_back(desk.item(icon_item(image)));
+        }
+        EXPECT_EQ(room(desk), 3U);
+        // Closing the image leaves its pixels with the items that show them.
+        desk.ok("resources", "close", {{"rid", image}});
+        EXPECT_EQ(room(desk), 3U);
+        for (auto item : items) {
+            desk.ok("resources", "close", {{"rid", item}});
+        }
+        EXPECT_EQ(room(desk), 4U);
+        // Another web view has a budget of its own.
+        desk.item(icon_item(large));
+        EXPECT_EQ(room(desk, "second"), 4U);
+    }
+    struct Case {
+        const char* name;
+        const char* plugin;
+        const char* command;
+        Json args;
+        std::string error;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"menu icons from files", "menu", "new", icon_item(large),
+              "invalid args `icon` for command `new`: " + full},
+             {"tray icons from files",
+              "tray",
+              "new",
+              {{"icon", large}},
+              "invalid args `icon` for command `new`: " + full},
+             {"images after icons", "image", "from_bytes", {{"bytes", large}}, full},
+         }) {
+        // Four icons decoded from one file are four images' worth of pixels.
+        Desk desk;
+        for (int i = 0; i < 4; ++i) {
+            desk.ok(i % 2 == 0 ? "menu" : "tray", "new",
+                    i % 2 == 0 ? icon_item(large) : Json{{"icon", large}});
+        }
+        EXPECT_EQ(room(desk), 0U) << c.name;
+        EXPECT_EQ(desk.call(c.plugin, c.command, c.args).value("err", ""), c.error) << c.name;
+    }
+    {
+        // An icon set anew lets go of the old one's pixels.
+        Desk desk;
+        auto tray = desk.ok("tray", "new", {{"icon", large}})["rid"];
+        for (int i = 0; i < 8; ++i) {
+            desk.ok("tray", "set_icon", {{"rid", tray}, {"icon", large}});
+        }
+        EXPECT_EQ(room(desk), 3U);
+        desk.ok("tray", "set_icon", {{"rid", tray}, {"icon", nullptr}});
+        EXPECT_EQ(room(desk), 4U);
+    }
+}
+
 TEST(Accelerator, ParsesWhatDesktopsWrite) {
     struct Case {
         const char* text;
