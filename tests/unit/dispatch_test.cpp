@@ -10,6 +10,7 @@
 #include "bridge_fixtures.hpp"
 #include "crafted_keys.hpp"
 #include "frelt/core/bridge/bounded_json.hpp"
+#include "frelt/core/bridge/call_limits.hpp"
 #include "frelt/core/bridge/wire.hpp"
 
 namespace {
@@ -304,6 +305,30 @@ TEST(Wire, MessageSizeIsBounded) {
                       "64 MiB (67108864 bytes) a message may hold");
         }
     }
+}
+
+// The relay's call gate refuses with the host's own bounds and texts.
+TEST(Wire, TheRelaysLimitsAreTheHosts) {
+    auto script = frelt::call_limits_script();
+    auto from = script.find("freeze(");
+    auto to = script.rfind(") });");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    auto limits = Json::parse(script.substr(from + 7, to - from - 7));
+    EXPECT_EQ(limits["messageBytes"], frelt::k_max_message_bytes);
+    EXPECT_EQ(limits["inFlightBytes"], frelt::k_max_in_flight_bytes);
+    EXPECT_GE(frelt::k_max_in_flight_bytes, 2 * frelt::k_max_message_bytes);
+    TestApp app;
+    EXPECT_EQ(limits["tooLarge"],
+              app.send(std::string(frelt::k_max_message_bytes + 1, ' ')).error());
+    auto in_flight = limits["inFlight"].get<std::string>();
+    in_flight.replace(in_flight.find("{held}"), 6, "5");
+    in_flight.replace(in_flight.find("{size}"), 6, "7");
+    EXPECT_EQ(in_flight, frelt::in_flight_refusal(5, 7));
+    EXPECT_EQ(in_flight,
+              "invalid command call: this page's calls still waiting for an answer hold 5 bytes, "
+              "and this one of 7 bytes would pass the 128 MiB one web view may have in flight; "
+              "await some first");
 }
 
 // The sender comes from the runtime: a message that names its own origin or
