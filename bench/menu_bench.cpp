@@ -36,7 +36,7 @@ public:
         Json message{{"cmd", "plugin:menu|" + std::string(command)}, {"args", args}};
         Json got;
         m_app.invoke(message.dump(), {"http://main.localhost/", "main", "main"},
-                     [&](frelt::InvokeAnswer answer) {
+                     [&](const frelt::InvokeAnswer& answer) {
                          got = answer.kind == frelt::InvokeAnswer::Kind::reply
                                    ? Json::parse(answer.payload)
                                    : Json(answer.payload);
