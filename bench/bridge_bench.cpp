@@ -1,13 +1,17 @@
 // One greet call and one refused plug-in call through the host's side of the
 // bridge (decoding, access check, handler, answer), next to a bare parse of the
 // same message text, in the same run. Prints nanoseconds per call and the share
-// of each call spent parsing its JSON.
+// of each call spent parsing its JSON. Then what a call at the message bound
+// (a greet whose name fills 64 MiB) and one a byte over it cost the host's UI
+// thread from the posted text to the answer, against the small greet; the web
+// view's own copy of the text before the host sees it is not in these figures.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
 #include "frelt/core/app.hpp"
+#include "frelt/core/bridge/bounded_json.hpp"
 #include "frelt/core/plugins/core_plugins.hpp"
 #include "frelt/core/plugins/opener.hpp"
 #include "generated.hpp"
@@ -75,6 +79,29 @@ void dispatch(benchmark::State& state, std::string_view message) {
     benchmark::DoNotOptimize(answered);
 }
 
+// "ID\nMESSAGE" as the page's transport posts it: a greet of `size` bytes.
+std::string posted_greet(std::size_t size) {
+    const std::string head = R"(1
+{"cmd":"greet","args":{"name":")";
+    const std::string tail = R"("}})";
+    return head + std::string(size - (head.size() - 2) - tail.size(), 'a') + tail;
+}
+
+void posted(benchmark::State& state, std::size_t size) {
+    BenchRuntime runtime;
+    auto plugins = frelt::core_plugins();
+    frelt::App app(app_generated::generate_context(), std::move(plugins), vorle::handle_command,
+                   runtime);
+    frelt::CallSource source{"http://main.localhost/", "main", "main"};
+    auto text = posted_greet(size);
+    std::size_t answered = 0;
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        app.on_message(source, text, frelt::PostedSize::within_bound,
+                       [&](const std::string& answer) { answered += answer.size(); });
+    }
+    benchmark::DoNotOptimize(answered);
+}
+
 void json_parse(benchmark::State& state, std::string_view message) {
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         auto parsed = frelt::Json::parse(message, nullptr, false);
@@ -92,6 +119,16 @@ void print_shares(const bench::TimingReporter& times) {
                         *parse, 100.0 * *parse / *call);
         }
     }
+    auto small = times.time("posted/small");
+    auto at = times.time("posted/at_bound");
+    auto over = times.time("posted/over_bound");
+    if (small && at && over) {
+        // The times are in nanoseconds.
+        std::printf(
+            "\na posted call's host time: small %.1f us, at the 64 MiB bound %.1f ms "
+            "(%.0fx), a byte over %.2f us (%.2fx)\n",
+            *small / 1e3, *at / 1e6, *at / *small, *over / 1e3, *over / *small);
+    }
 }
 
 }  // namespace
@@ -99,6 +136,9 @@ void print_shares(const bench::TimingReporter& times) {
 BENCHMARK_CAPTURE(dispatch, greet, k_greet);
 BENCHMARK_CAPTURE(json_parse, greet, k_greet);
 BENCHMARK_CAPTURE(dispatch, refused, k_refused);
+BENCHMARK_CAPTURE(posted, small, 64);
+BENCHMARK_CAPTURE(posted, at_bound, frelt::k_max_message_bytes);
+BENCHMARK_CAPTURE(posted, over_bound, frelt::k_max_message_bytes + 1);
 BENCHMARK_CAPTURE(json_parse, refused, k_refused);
 
 int main(int argc, char** argv) {

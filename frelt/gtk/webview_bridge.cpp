@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "../core/bridge/call_limits.hpp"
 #include "glib_handles.hpp"
 #include "gtk_scripts.hpp"
 #include "webkit_handles.hpp"
@@ -64,7 +65,8 @@ WebviewBridge::WebviewBridge(Host& host, std::string label)
                                                             : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                    nullptr);
     }
-    add_script(manager, scripts::isolated_bridge(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, k_world);
+    add_script(manager, call_limits_script() + std::string(scripts::isolated_bridge()),
+               WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, k_world);
 
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, k_handler,
                                                                            k_world);

@@ -139,6 +139,21 @@ class HostBridgeTest(unittest.TestCase):
         expected = [f"Hello, n{i}! You've been greeted from C++!" for i in range(40)]
         self.assertEqual(main["concurrent"], expected)
 
+    def test_calls_in_flight_and_oversized_messages_are_refused_before_the_host(self):
+        main = self.reports["main"]
+        held = 60 * 1024 * 1024 + len('{"cmd":"hold","args":{"pad":""}}')
+        self.assertEqual(main["past_in_flight"], {
+            "err": "invalid command call: this page's calls still waiting for an answer hold "
+                   f"{2 * held} bytes, and this one of {held} bytes would pass the 128 MiB one "
+                   "web view may have in flight; await some first"})
+        self.assertEqual(main["released_big"], {"ok": 2})
+        self.assertEqual(main["held_big"], {"ok": 2})
+        self.assertEqual(main["after_in_flight"],
+                         {"ok": "Hello, again! You've been greeted from C++!"})
+        self.assertEqual(main["over_bound"], {
+            "err": "invalid command call: the message is larger than the 64 MiB (67108864 bytes) "
+                   "a message may hold"})
+
     def test_main_page_world_cannot_post_to_handler(self):
         self.assertFalse(self.reports["main"]["handler_visible"])
 

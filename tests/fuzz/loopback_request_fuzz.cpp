@@ -140,12 +140,14 @@ void check_answer(std::string_view answer, std::string_view request, std::string
 // coding it does not know, in its own request parser: its finding, not ours.
 // GLib's own start-up allocations live as long as the process, but a leak
 // check that runs while one of its threads holds the only pointer sees them
-// lost. Matching either needs whole stacks through the uninstrumented libraries.
+// lost. So do the blocks GLib keeps interned strings in (a header name libsoup
+// interns the first time it meets one), which are never freed by design.
+// Matching any of these needs whole stacks through the uninstrumented libraries.
 extern "C" const char* __asan_default_options() {
     return "fast_unwind_on_malloc=0";
 }
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:soup_headers_parse_request\nleak:_dl_init\n";
+    return "leak:soup_headers_parse_request\nleak:_dl_init\nleak:g_intern_string\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -94,6 +94,36 @@ def line(request, **raw):
     return text
 
 
+def keys_sharing_one_hash(count):
+    """Distinct 16-byte printable keys sharing one value of libstdc++'s unseeded
+    std::hash: its mixing steps are undone to solve each key's second half."""
+    mask = (1 << 64) - 1
+    mul = (0xc6a4a793 << 32) + 0x5bd1e995
+    inv = pow(mul, -1, 1 << 64)
+    target = 0x1234567890abcdef
+
+    def shift_mix(v):
+        return v ^ (v >> 47)
+
+    keys, n = [], 0
+    while len(keys) < count:
+        head = b'k%07d' % n
+        n += 1
+        h = 0xc70f6907 ^ (16 * mul & mask)
+        h = ((h ^ (shift_mix(int.from_bytes(head, 'little') * mul & mask) * mul & mask)) * mul) & mask
+        tail = (shift_mix(((target * inv & mask) ^ h) * inv & mask) * inv & mask).to_bytes(8, 'little')
+        if all(0x20 <= c <= 0x7e and c not in b'"\\' for c in tail):
+            keys.append(head + tail)
+    return keys
+
+
+CRAFTED = keys_sharing_one_hash(256)
+
+
+def crafted_object(keys, value=b'0'):
+    return b'{' + b','.join(b'"' + key + b'":' + value for key in keys) + b'}'
+
+
 EMIT = {'invoke': 'plugin:event|emit'}
 MESSAGES = {
     'greet': [line({'invoke': 'greet', 'args': {'name': 'Pipe'}}),
@@ -150,6 +180,14 @@ MESSAGES = {
                      line({'invoke': 'greet'},
                           args=b'{"name": "k", ' + b', '.join(b'"k%d": 0' % n for n in range(4096)) +
                           b'}')],
+    # Keys that share one hash: in a greet's arguments, repeated, nested, and in
+    # a posted message that names no command at all.
+    'crafted-keys': [line({'invoke': 'greet'}, args=crafted_object(CRAFTED)),
+                     line({'invoke': 'greet'},
+                          args=crafted_object(CRAFTED[:64] + CRAFTED[:64], b'"again"')),
+                     line(EMIT, args=b'{"event": "e", "payload": [' +
+                          crafted_object(CRAFTED[:32], crafted_object(CRAFTED[32:64])) + b']}'),
+                     line({'post': '5\n' + crafted_object(CRAFTED).decode()})],
     'not-lines': [b'', b'[]', b'{"invoke": 5}', b'{"cmd": "greet"}', b'\xff\xfe',
                   repeat(b'[', 1 << 20)],
 }

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string_view>
 
 #include "bridge_fixtures.hpp"
+#include "crafted_keys.hpp"
 #include "frelt/core/bridge/bounded_json.hpp"
+#include "frelt/core/bridge/call_limits.hpp"
 #include "frelt/core/bridge/wire.hpp"
 
 namespace {
@@ -240,6 +244,49 @@ TEST(Wire, PageJsonReadsLikeTheLibrary) {
     EXPECT_EQ((*read)["k199999"], 199999);
 }
 
+// Keys chosen to share one hash (as a page can compute them) read as the
+// library reads them, repeats included, and a message of many of them is read
+// in one go instead of probing one cluster per key.
+TEST(Wire, PageJsonReadsCraftedKeysLikeTheLibrary) {
+    auto keys = crafted_keys::sharing_one_hash(10'000);
+    std::hash<std::string_view> hash;
+    for (const auto& key : keys) {
+        ASSERT_EQ(hash(key), hash(keys[0])) << "the crafted keys must share their hash";
+    }
+    auto object = [&](std::size_t from, std::size_t count, const std::string& value) {
+        std::string text;
+        for (std::size_t i = from; i < from + count; ++i) {
+            text += (i == from ? "\"" : ",\"") + keys[i] + "\":" + value;
+        }
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"distinct keys", "{" + object(0, 64, "1") + "}"},
+             {"each given twice",
+              "{" + object(0, 64, "1") + "," + object(0, 64, "\"again\"") + "}"},
+             {"repeats of a few", "{" + object(0, 64, "1") + "," + object(10, 3, "[2]") + "}"},
+             {"nested objects", "[{" + object(0, 40, "{" + object(40, 40, "null") + "}") + "}]"},
+             {"among ordinary keys", R"({"cmd":"greet","args":{)" + object(0, 50, "0") +
+                                         R"(,"name":"x"},)" + object(50, 50, "0") + "}"},
+         }) {
+        auto read = frelt::parse_page_json(c.text);
+        ASSERT_TRUE(read) << c.name;
+        EXPECT_EQ(read->dump(), Json::parse(c.text).dump()) << c.name;
+    }
+
+    auto many = "{" + object(0, keys.size(), "0") + ",\"" + keys[7] + "\":\"last\"}";
+    auto read = frelt::parse_page_json(many);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), keys.size());
+    EXPECT_EQ(read->begin().key(), keys[0]);
+    EXPECT_EQ((*read)[keys[7]], "last");
+    EXPECT_EQ((*read)[keys.back()], 0);
+}
+
 // A message over the size bound is refused by its length, before anything is
 // read, and the refusal names the bound; one at the bound is read.
 TEST(Wire, MessageSizeIsBounded) {
@@ -258,6 +305,30 @@ TEST(Wire, MessageSizeIsBounded) {
                       "64 MiB (67108864 bytes) a message may hold");
         }
     }
+}
+
+// The relay's call gate refuses with the host's own bounds and texts.
+TEST(Wire, TheRelaysLimitsAreTheHosts) {
+    auto script = frelt::call_limits_script();
+    auto from = script.find("freeze(");
+    auto to = script.rfind(") });");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    auto limits = Json::parse(script.substr(from + 7, to - from - 7));
+    EXPECT_EQ(limits["messageBytes"], frelt::k_max_message_bytes);
+    EXPECT_EQ(limits["inFlightBytes"], frelt::k_max_in_flight_bytes);
+    EXPECT_GE(frelt::k_max_in_flight_bytes, 2 * frelt::k_max_message_bytes);
+    TestApp app;
+    EXPECT_EQ(limits["tooLarge"],
+              app.send(std::string(frelt::k_max_message_bytes + 1, ' ')).error());
+    auto in_flight = limits["inFlight"].get<std::string>();
+    in_flight.replace(in_flight.find("{held}"), 6, "5");
+    in_flight.replace(in_flight.find("{size}"), 6, "7");
+    EXPECT_EQ(in_flight, frelt::in_flight_refusal(5, 7));
+    EXPECT_EQ(in_flight,
+              "invalid command call: this page's calls still waiting for an answer hold 5 bytes, "
+              "and this one of 7 bytes would pass the 128 MiB one web view may have in flight; "
+              "await some first");
 }
 
 // The sender comes from the runtime: a message that names its own origin or

@@ -329,6 +329,7 @@ TEST(MenuTray, ArgumentErrorsAndOtherPagesResources) {
     desk.ok("menu", "append", {{"rid", sub}, {"items", {inner}}});
     auto theirs = desk.item({{"kind", "text"}}, "second");
     auto image = desk.ok("image", "from_bytes", {{"bytes", png_test::solid_png(2, 2)}}, "second");
+    auto tray = desk.ok("tray", "new", {{"id", "mine"}})["rid"].get<std::uint32_t>();
     auto bad = [](const char* key, const char* command, const std::string& problem) {
         return "invalid args `" + std::string(key) + "` for command `" + command + "`: " + problem;
     };
@@ -474,6 +475,17 @@ TEST(MenuTray, ArgumentErrorsAndOtherPagesResources) {
          bad("rid", "set_visible", "there is no tray icon with the id " + n(menu))},
         {"tray", "get_by_id", Json::object(),
          bad("id", "get_by_id", "command get_by_id missing required key id")},
+        // A folder is a path like any other: no control character.
+        {"tray",
+         "new",
+         {{"temp_dir_path", std::string("/tmp/a\0b", 8)}},
+         bad("temp_dir_path", "new",
+             "the path holds a control character (0x00 at byte 6) and is not used")},
+        {"tray",
+         "set_temp_dir_path",
+         {{"rid", tray}, {"path", "/tmp/\x1b[2J"}},
+         bad("path", "set_temp_dir_path",
+             "the path holds a control character (0x1B at byte 5) and is not used")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(desk.call(c.plugin, c.command, c.args).value("err", ""), c.error)
@@ -753,6 +765,156 @@ TEST(Menu, AContextMenuGoesWithItsMenu) {
     EXPECT_TRUE(desk.scripts().empty());
 }
 
+
+// A menu holds a bounded number of items, closed ones counted until they leave
+// it, whichever level they are on; texts shown on the desktop are bounded too.
+TEST(MenuTray, MenusAndTextsAreBounded) {
+    Desk desk;
+    auto menu = desk.item({{"kind", "menu"}});
+    desk.ok("menu", "set_as_window_menu", {{"rid", menu}});
+    auto sub = desk.item({{"kind", "submenu"}, {"text", "S"}});
+    desk.ok("menu", "append", {{"rid", menu}, {"items", {sub}}});
+    std::vector<std::uint32_t> items;
+    for (std::size_t i = 1; i < frelt::k_max_menu_items; ++i) {
+        items.push_back(desk.item({{"kind", "text"}, {"text", "t"}}));
+    }
+    desk.ok("menu", "append", {{"rid", sub}, {"items", items}});
+    const std::string full = "invalid args `items` for command `append`: a menu holds at most " +
+                             std::to_string(frelt::k_max_menu_items) +
+                             " items, its submenus' and closed ones included; this would make ";
+    auto more = desk.item({{"kind", "text"}});
+    EXPECT_EQ(desk.call("menu", "append", {{"rid", menu}, {"items", {more}}})["err"],
+              full + std::to_string(frelt::k_max_menu_items + 1));
+    // Closing an item frees its resource, not its place in the menu.
+    desk.ok("resources", "close", {{"rid", items[0]}});
+    EXPECT_EQ(desk.call("menu", "append", {{"rid", sub}, {"items", {more}}})["err"],
+              full + std::to_string(frelt::k_max_menu_items + 1));
+    // Out of the menu, it leaves room.
+    desk.ok("menu", "remove_at", {{"rid", sub}, {"position", 0}});
+    desk.ok("menu", "append", {{"rid", sub}, {"items", {more}}});
+    // A submenu brings its own items along.
+    auto other = desk.item({{"kind", "submenu"}});
+    auto inner = desk.item({{"kind", "text"}});
+    desk.ok("menu", "append", {{"rid", other}, {"items", {inner}}});
+    desk.ok("menu", "remove_at", {{"rid", sub}, {"position", 0}});
+    EXPECT_EQ(desk.call("menu", "append", {{"rid", menu}, {"items", {other}}})["err"],
+              full + std::to_string(frelt::k_max_menu_items + 1));
+
+    const std::string longest(frelt::k_max_menu_text_bytes, 'x');
+    const std::string over = longest + "x";
+    auto tray = desk.ok("tray", "new", Json::object())["rid"];
+    auto text = desk.item({{"kind", "text"}, {"text", longest}, {"id", longest}});
+    auto refused = [&](const char* key, const char* command) {
+        return "invalid args `" + std::string(key) + "` for command `" + command +
+               "`: a text is at most 4096 bytes long, got 4097";
+    };
+    struct Case {
+        const char* plugin;
+        const char* command;
+        Json args;
+        std::string error;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"menu", "new", {{"kind", "text"}, {"text", over}}, refused("text", "new")},
+             {"menu", "new", {{"kind", "text"}, {"id", over}}, refused("id", "new")},
+             {"menu", "set_text", {{"rid", text}, {"text", over}}, refused("text", "set_text")},
+             {"tray", "new", {{"title", over}}, refused("title", "new")},
+             {"tray", "new", {{"tooltip", over}}, refused("tooltip", "new")},
+             {"tray", "set_title", {{"rid", tray}, {"title", over}}, refused("title", "set_title")},
+             {"tray",
+              "set_tooltip",
+              {{"rid", tray}, {"tooltip", over}},
+              refused("tooltip", "set_tooltip")},
+         }) {
+        EXPECT_EQ(desk.call(c.plugin, c.command, c.args).value("err", ""), c.error)
+            << c.plugin << "|" << c.command;
+    }
+    EXPECT_EQ(desk.ok("menu", "text", {{"rid", text}}), longest);
+    desk.ok("tray", "set_title", {{"rid", tray}, {"title", longest}});
+}
+
+// Images, menu icons and tray icons share one budget of decoded pixels per web
+// view: an icon that names an image shares its pixels, one decoded from a PNG
+// file counts as an image does, and pixels count while anything shows them.
+TEST(MenuTray, IconsCountAgainstTheWebviewsPixels) {
+    const auto large = png_test::solid_png(2048, 2048);  // 16 MiB decoded, a quarter
+    const std::string full =
+        "an image of 2048 x 2048 pixels does not fit beside the images this page already holds "
+        "(64 MiB of RGBA at most for one web view); close some first";
+    auto icon_item = [](const Json& icon) { return Json{{"kind", "icon"}, {"icon", icon}}; };
+    // How many more such images the web view takes (they are closed again).
+    auto room = [&](Desk& desk, std::string_view webview = "main") {
+        std::vector<Json> made;
+        for (Json answer; (answer = desk.call("image", "from_bytes", {{"bytes", large}}, webview))
+                              .contains("ok");) {
+            made.push_back(answer["ok"]);
+        }
+        for (const auto& rid : made) {
+            desk.ok("resources", "close", {{"rid", rid}}, webview);
+        }
+        return made.size();
+    };
+
+    {
+        // A hundred items showing one image hold its pixels once.
+        Desk desk;
+        auto image = desk.ok("image", "from_bytes", {{"bytes", large}});
+        ASSERT_TRUE(image.is_number());
+        std::vector<std::uint32_t> items;
+        for (int i = 0; i < 100; ++i) {
+            items.push_back(desk.item(icon_item(image)));
+        }
+        EXPECT_EQ(room(desk), 3U);
+        // Closing the image leaves its pixels with the items that show them.
+        desk.ok("resources", "close", {{"rid", image}});
+        EXPECT_EQ(room(desk), 3U);
+        for (auto item : items) {
+            desk.ok("resources", "close", {{"rid", item}});
+        }
+        EXPECT_EQ(room(desk), 4U);
+        // Another web view has a budget of its own.
+        desk.item(icon_item(large));
+        EXPECT_EQ(room(desk, "second"), 4U);
+    }
+    struct Case {
+        const char* name;
+        const char* plugin;
+        const char* command;
+        Json args;
+        std::string error;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"menu icons from files", "menu", "new", icon_item(large),
+              "invalid args `icon` for command `new`: " + full},
+             {"tray icons from files",
+              "tray",
+              "new",
+              {{"icon", large}},
+              "invalid args `icon` for command `new`: " + full},
+             {"images after icons", "image", "from_bytes", {{"bytes", large}}, full},
+         }) {
+        // Four icons decoded from one file are four images' worth of pixels.
+        Desk desk;
+        for (int i = 0; i < 4; ++i) {
+            desk.ok(i % 2 == 0 ? "menu" : "tray", "new",
+                    i % 2 == 0 ? icon_item(large) : Json{{"icon", large}});
+        }
+        EXPECT_EQ(room(desk), 0U) << c.name;
+        EXPECT_EQ(desk.call(c.plugin, c.command, c.args).value("err", ""), c.error) << c.name;
+    }
+    {
+        // An icon set anew lets go of the old one's pixels.
+        Desk desk;
+        auto tray = desk.ok("tray", "new", {{"icon", large}})["rid"];
+        for (int i = 0; i < 8; ++i) {
+            desk.ok("tray", "set_icon", {{"rid", tray}, {"icon", large}});
+        }
+        EXPECT_EQ(room(desk), 3U);
+        desk.ok("tray", "set_icon", {{"rid", tray}, {"icon", nullptr}});
+        EXPECT_EQ(room(desk), 4U);
+    }
+}
+
 TEST(Accelerator, ParsesWhatDesktopsWrite) {
     struct Case {
         const char* text;
@@ -773,7 +935,27 @@ TEST(Accelerator, ParsesWhatDesktopsWrite) {
              {"Ctrl++S", nullptr},
              {"Ctrl+S+T", nullptr},
              {"F25", nullptr},
+             {"F01", nullptr},
+             {"F0", nullptr},
              {"", nullptr},
+             // Keys that text fields use need a modifier other than Shift.
+             {"Space", nullptr},
+             {"Enter", nullptr},
+             {"Shift+Return", nullptr},
+             {"Backspace", nullptr},
+             {"Tab", nullptr},
+             {"Delete", nullptr},
+             {"Left", nullptr},
+             {"Up", nullptr},
+             {"Period", nullptr},
+             {"Home", nullptr},
+             {"Shift+Plus", nullptr},
+             {"Ctrl+Space", "Ctrl+Space"},
+             {"Alt+Left", "Alt+Left"},
+             {"Escape", "Escape"},
+             {"esc", "Escape"},
+             {"F1", "F1"},
+             {"f24", "F24"},
          }) {
         auto parsed = frelt::parse_accelerator(c.text);
         if (c.canonical == nullptr) {

@@ -547,6 +547,46 @@ TEST(Limits, ResourcesAndListenersPerWebview) {
     }
 }
 
+// The delivery script carries the payload's text as it is: UTF-8 unescaped (a
+// large non-ASCII payload once grew six-fold), JSON's own escapes, and the two
+// line separators escaped; the literal reads back as the message.
+TEST(EventBus, DeliveryScriptsKeepUtf8AsItIs) {
+    const std::string prefix = "window.__FRELT_INTERNALS__.deliverEvent(";
+    const std::string suffix = ", [[1,2]]);";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string in_script;  // what the literal holds for it
+    };
+    for (const auto& c : std::vector<Case>{
+             {"ascii", "pipe", "pipe"},
+             {"two, three and four bytes", "ü日😀", "ü日😀"},
+             {"quotes and backslashes", "a\"b\\c", "a\\\\\\\"b\\\\\\\\c"},
+             {"control characters", "a\nb\x01", "a\\\\nb\\\\u0001"},
+             {"line separators", "a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+             {"invalid UTF-8", "a\xff", "a\xEF\xBF\xBD"},
+         }) {
+        frelt::EventCallback callback{1, 2};
+        auto script = frelt::event_delivery_script("e", Json{{"t", c.text}}, {&callback, 1});
+        ASSERT_EQ(script.substr(0, prefix.size()), prefix) << c.name;
+        ASSERT_EQ(script.substr(script.size() - suffix.size()), suffix) << c.name;
+        auto literal = script.substr(prefix.size(), script.size() - prefix.size() - suffix.size());
+        EXPECT_NE(literal.find(c.in_script), std::string::npos) << c.name << ": " << literal;
+        auto message = Json::parse(Json::parse(literal).get<std::string>());
+        EXPECT_EQ(message["payload"]["t"],
+                  Json::parse(Json(c.text).dump(-1, ' ', false, Json::error_handler_t::replace)))
+            << c.name;
+    }
+    // A large non-ASCII payload costs its own size, not six times that.
+    std::string text;
+    for (int i = 0; i < 100'000; ++i) {
+        text += "日";
+    }
+    frelt::EventCallback callback{1, 2};
+    auto script = frelt::event_delivery_script("e", Json{{"t", text}}, {&callback, 1});
+    EXPECT_LT(script.size(), text.size() + 200);
+}
+
 TEST(EventBus, ListenersGetEventsInTheirOwnWebview) {
     TestApp app;
     auto& other = app.runtime.add_window("other");
@@ -567,7 +607,7 @@ TEST(EventBus, ListenersGetEventsInTheirOwnWebview) {
     EXPECT_EQ(main.scripts[0],
               "window.__FRELT_INTERNALS__.deliverEvent("
               "\"{\\\"event\\\":\\\"ping\\\",\\\"id\\\":0,\\\"payload\\\":{\\\"n\\\":"
-              "\\\"\\u00fc\\\"}}\", [[7," +
+              "\\\"ü\\\"}}\", [[7," +
                   main_id.dump() + "]]);");
     ASSERT_EQ(other.scripts.size(), 1U);
 

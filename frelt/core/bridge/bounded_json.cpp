@@ -1,7 +1,10 @@
 #include "bounded_json.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,10 +13,27 @@ namespace {
 
 using Members = Json::object_t::Container;
 
-// For each member, the index of the first member with the same key: one pass
-// over an open-addressed table of indices (a node-based map spent most of a
-// large object's time allocating and chasing its nodes).
-std::vector<std::size_t> first_of_each_key(const Members& members) {
+// For each member, the index of the first member with the same key, by
+// ordering the indices by key: n log n comparisons whatever the keys are.
+std::vector<std::size_t> first_of_each_key_ordered(const Members& members) {
+    std::vector<std::uint32_t> order(members.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return members[a].first < members[b].first;
+    });
+    std::vector<std::size_t> first(members.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        bool same = i > 0 && members[order[i]].first == members[order[i - 1]].first;
+        first[order[i]] = same ? first[order[i - 1]] : order[i];
+    }
+    return first;
+}
+
+// The same in one pass over an open-addressed table of indices (a node-based
+// map spent most of a large object's time allocating and chasing its nodes).
+// std::hash is not seeded, so a page can choose keys that share their hash; the
+// probes are counted, and past a few per member the ordered way takes over.
+std::optional<std::vector<std::size_t>> first_of_each_key_hashed(const Members& members) {
     std::size_t slots = 16;
     while (slots < 2 * members.size()) {
         slots *= 2;
@@ -28,6 +48,8 @@ std::vector<std::size_t> first_of_each_key(const Members& members) {
     std::vector<Slot> table(slots);
     std::vector<std::size_t> first(members.size());
     std::hash<std::string_view> hash;
+    // Ordinary keys in a table at most half full take about 1.5 probes each.
+    std::size_t probes_left = 8 * members.size();
     for (std::size_t i = 0; i < members.size(); ++i) {
         std::string_view key = members[i].first;
         auto full = hash(key);
@@ -35,6 +57,10 @@ std::vector<std::size_t> first_of_each_key(const Members& members) {
         std::size_t slot = full & (slots - 1);
         while (table[slot].index != 0 &&
                (table[slot].hash != part || members[table[slot].index - 1].first != key)) {
+            if (probes_left == 0) {
+                return std::nullopt;
+            }
+            --probes_left;
             slot = (slot + 1) & (slots - 1);
         }
         if (table[slot].index == 0) {
@@ -43,6 +69,13 @@ std::vector<std::size_t> first_of_each_key(const Members& members) {
         first[i] = table[slot].index - 1;
     }
     return first;
+}
+
+std::vector<std::size_t> first_of_each_key(const Members& members) {
+    if (auto hashed = first_of_each_key_hashed(members)) {
+        return std::move(*hashed);
+    }
+    return first_of_each_key_ordered(members);
 }
 
 // A key given twice keeps its first place and takes the last value.

@@ -15,9 +15,10 @@ namespace frelt {
 inline constexpr std::size_t k_max_message_depth = 128;
 
 // How large one message from a page may be. The largest thing a page has
-// reason to send is an image at the host's own limit (16 MiB of RGBA): as a
-// list of numbers ("255,") that is just under 64 MiB, as base64 bytes about
-// 22 MiB. Anything larger is refused before it is copied or parsed.
+// reason to send is an image at the host's own limit (16 MiB of RGBA): as
+// base64 bytes about 22 MiB, as a list of numbers ("255,") up to 64 MiB and a
+// little over, so such pixels go as bytes. Anything larger is refused before it
+// is copied or parsed.
 inline constexpr std::size_t k_max_message_bytes = 64ULL * 1024 * 1024;
 
 // Why a message over the bound is refused, naming the bound.

@@ -46,7 +46,8 @@ Result<std::string> key_name(std::string_view text) {
         return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))));
     }
     auto name = lower(text);
-    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {
+    // F1 to F24, written without a leading zero.
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' && name[1] != '0') {
         int number = 0;
         for (char c : name.substr(1)) {
             if (std::isdigit(static_cast<unsigned char>(c)) == 0) {
@@ -104,9 +105,12 @@ Result<Accelerator> parse_accelerator(std::string_view text) {
     if (!have_key) {
         return Error{"the accelerator `" + std::string(text) + "` names no key"};
     }
-    if ((accelerator.modifiers & ~k_modifier_shift) == 0 && accelerator.key.size() == 1) {
-        // A letter or digit alone (or with Shift) would take the key from
-        // every text field of the page.
+    // A key alone (or with Shift) would take it from every text field of the
+    // page: only function keys and Escape do nothing there.
+    const bool function_key = accelerator.key.size() >= 2 && accelerator.key[0] == 'F' &&
+                              std::isdigit(static_cast<unsigned char>(accelerator.key[1])) != 0;
+    if ((accelerator.modifiers & ~k_modifier_shift) == 0 && !function_key &&
+        accelerator.key != "Escape") {
         return Error{"the accelerator `" + std::string(text) +
                      "` needs Ctrl, Alt or Super with that key"};
     }

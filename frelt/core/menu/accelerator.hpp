@@ -25,8 +25,9 @@ struct Accelerator {
 };
 
 // Reads "Ctrl+Shift+S", "CmdOrCtrl+Q", "alt+F4": modifiers and one key joined
-// by "+", letters in any case. A key alone or a modifier alone is refused, as
-// is anything the shell cannot name on every platform.
+// by "+", letters in any case. A modifier alone is refused, as is a key alone
+// or with Shift only (but a function key or Escape), and anything the shell
+// cannot name on every platform.
 Result<Accelerator> parse_accelerator(std::string_view text);
 
 // The canonical text, "Ctrl+Shift+S".

@@ -20,6 +20,14 @@ std::size_t MenuNode::height() const {
     return height;
 }
 
+std::size_t MenuNode::count() const {
+    std::size_t count = 1;
+    for (const auto& child : m_children) {
+        count += child->count();
+    }
+    return count;
+}
+
 Result<void> MenuNode::insert(std::size_t position,
                               const std::vector<std::shared_ptr<MenuNode>>& items) {
     if (!is_container()) {
@@ -49,6 +57,20 @@ Result<void> MenuNode::insert(std::size_t position,
         if (depth() + 1 + item->height() >= k_max_menu_depth) {
             return Error{"menus nest at most " + std::to_string(k_max_menu_depth) + " deep"};
         }
+    }
+    const MenuNode* root = this;
+    while (auto up = root->parent()) {
+        root = up.get();
+    }
+    // The menu itself is no item of it.
+    std::size_t held = root->count() - 1;
+    for (const auto& item : items) {
+        held += item->count();
+    }
+    if (held > k_max_menu_items) {
+        return Error{"a menu holds at most " + std::to_string(k_max_menu_items) +
+                     " items, its submenus' and closed ones included; this would make " +
+                     std::to_string(held)};
     }
     m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(position), items.begin(),
                       items.end());

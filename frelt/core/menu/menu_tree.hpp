@@ -15,6 +15,12 @@ namespace frelt {
 // Nesting beyond this is refused: no desktop shows it usefully, and every
 // walk of a tree stays shallow.
 inline constexpr std::size_t k_max_menu_depth = 16;
+// Items in one menu, its submenus' items included, closed ones too until they
+// leave it: a page that closes and makes items cannot grow a menu past what a
+// desktop shows usefully, nor what one change costs to show.
+inline constexpr std::size_t k_max_menu_items = 1000;
+// Bytes of one item's text (and a tray icon's title or tooltip).
+inline constexpr std::size_t k_max_menu_text_bytes = 4096;
 
 // One menu, submenu or item of a page. An item is in at most one menu at a
 // time, so a tree never holds itself and its size is bounded by the page's
@@ -50,7 +56,8 @@ public:
 
     // Puts `items` at `position` (0 .. children().size()) in the given order.
     // All or nothing: refused when this is no container, an item is a menu,
-    // already in a menu, given twice, or would hold this one.
+    // already in a menu, given twice, would hold this one, or the menu would
+    // hold more than k_max_menu_items.
     Result<void> insert(std::size_t position, const std::vector<std::shared_ptr<MenuNode>>& items);
     // False when `item` is not a child of this one.
     bool remove(const MenuNode& item);
@@ -66,6 +73,8 @@ public:
 private:
     std::size_t depth() const;
     std::size_t height() const;
+    // This item and every item below it.
+    std::size_t count() const;
 
     MenuItemKind m_kind;
     std::uint32_t m_key;

@@ -55,19 +55,41 @@ std::size_t EventBus::emit(std::string_view event, const Json& payload,
     return delivered;
 }
 
+namespace {
+
+// The text as a script's string literal: JSON's escapes, with UTF-8 left as it
+// is (a script is UTF-8 text, so escaping each character would only make it
+// up to six times larger), except the two line separators that older script
+// engines end a line at.
+std::string script_literal(const std::string& text) {
+    std::string literal = Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    out.reserve(literal.size());
+    for (std::size_t i = 0; i < literal.size(); ++i) {
+        if (literal.compare(i, 2, "\xE2\x80") == 0 && i + 2 < literal.size() &&
+            (literal[i + 2] == '\xA8' || literal[i + 2] == '\xA9')) {
+            out += literal[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+            i += 2;
+        } else {
+            out += literal[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string event_delivery_script(std::string_view event, const Json& payload,
                                   std::span<const EventCallback> callbacks) {
     // The page sets each listener's id into its own copy of the message.
     Json message{{"event", event}, {"id", 0}, {"payload", payload}};
-    Json text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
     Json pairs = Json::array();
     for (const auto& callback : callbacks) {
         pairs.push_back({callback.handler, callback.listener_id});
     }
-    // JSON written with every non-ASCII character escaped is a valid script
-    // literal as it stands.
     return "window.__FRELT_INTERNALS__.deliverEvent(" +
-           text.dump(-1, ' ', true, Json::error_handler_t::replace) + ", " + pairs.dump() + ");";
+           script_literal(message.dump(-1, ' ', false, Json::error_handler_t::replace)) + ", " +
+           pairs.dump() + ");";
 }
 
 }  // namespace frelt

@@ -11,7 +11,6 @@
 
 #include "../platform/file.hpp"
 #include "command_table.hpp"
-#include "image_limits.hpp"
 #include "image_resource.hpp"
 #include "plugin_factories.hpp"
 #include "png_decode.hpp"
@@ -49,17 +48,16 @@ Result<std::vector<std::uint8_t>> byte_list(CommandContext& c, std::string_view 
 
 Result<Json> add(CommandContext& c, Result<RgbaImage> decoded) {
     FRELT_TRY(auto image, std::move(decoded));
-    FRELT_TRY(auto id, c.env.resources().add(c.call.source.webview_label,
-                                             std::make_unique<ImageResource>(std::move(image))));
+    auto& resources = c.env.resources();
+    auto held = resources.pixels().hold(c.call.source.webview_label, std::move(image));
+    FRELT_TRY(auto id, resources.add(c.call.source.webview_label,
+                                     std::make_unique<ImageResource>(std::move(held))));
     return reply(id);
 }
 
-// The calling web view's image budget, asked before anything is decoded.
+// The calling web view's pixel budget, asked before anything is decoded.
 ImageAdmission budget(CommandContext& c) {
-    auto held = c.env.resources().usage(c.call.source.webview_label).bytes;
-    return [held](std::uint32_t width, std::uint32_t height) {
-        return admit_image(width, height, held);
-    };
+    return c.env.resources().pixels().admission(c.call.source.webview_label);
 }
 
 Result<Json> add_png(CommandContext& c, std::span<const std::uint8_t> file) {

@@ -1,6 +1,5 @@
 #include "menu_args.hpp"
 
-#include "image_limits.hpp"
 #include "image_resource.hpp"
 #include "menu_resources.hpp"
 #include "window_json.hpp"
@@ -58,6 +57,25 @@ Result<std::vector<std::shared_ptr<MenuNode>>> items_arg(CommandContext& c, std:
     return items;
 }
 
+Result<std::optional<std::string_view>> optional_text_arg(CommandContext& c, std::string_view key) {
+    FRELT_TRY(auto text, c.args.optional_string(key));
+    if (text && text->size() > k_max_menu_text_bytes) {
+        return arg_error(c, key,
+                         "a text is at most " + std::to_string(k_max_menu_text_bytes) +
+                             " bytes long, got " + std::to_string(text->size()));
+    }
+    return text;
+}
+
+Result<std::string_view> text_arg(CommandContext& c, std::string_view key) {
+    FRELT_TRY(auto text, optional_text_arg(c, key));
+    if (!text) {
+        // Left out or null: the library's own wording for a missing string.
+        return c.args.string(key);
+    }
+    return *text;
+}
+
 Result<std::shared_ptr<const RgbaImage>> icon_arg(CommandContext& c, std::string_view key) {
     FRELT_TRY(const Json* icon, c.args.optional_value(key));
     if (icon == nullptr) {
@@ -72,7 +90,8 @@ Result<std::shared_ptr<const RgbaImage>> icon_arg(CommandContext& c, std::string
         if (image == nullptr) {
             return arg_error(c, key, "there is no image with the id " + std::to_string(rid));
         }
-        return std::make_shared<const RgbaImage>(image->image());
+        // Shown by as many items as name it, its pixels held once.
+        return image->shared();
     }
     if (!icon->is_array()) {
         return arg_error(c, key,
@@ -87,14 +106,13 @@ Result<std::shared_ptr<const RgbaImage>> icon_arg(CommandContext& c, std::string
         }
         file.push_back(static_cast<std::uint8_t>(byte.get<std::uint64_t>()));
     }
-    // An icon counts against nothing the page holds, but one alone is bounded.
-    auto decoded = decode_png(file, [](std::uint32_t width, std::uint32_t height) {
-        return admit_image(width, height, 0);
-    });
+    // Each file decoded counts against the page's pixels, as an image does.
+    auto& pixels = c.env.resources().pixels();
+    auto decoded = decode_png(file, pixels.admission(c.call.source.webview_label));
     if (!decoded) {
         return arg_error(c, key, decoded.error().message);
     }
-    return std::make_shared<const RgbaImage>(std::move(*decoded));
+    return pixels.hold(c.call.source.webview_label, std::move(*decoded));
 }
 
 Result<std::optional<Accelerator>> accelerator_arg(CommandContext& c, std::string_view key) {

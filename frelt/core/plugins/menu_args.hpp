@@ -19,6 +19,11 @@ Result<std::shared_ptr<MenuNode>> container_arg(CommandContext& c, std::string_v
 // A list of the page's items, for append, prepend and insert.
 Result<std::vector<std::shared_ptr<MenuNode>>> items_arg(CommandContext& c, std::string_view key);
 
+// A text shown on the desktop (an item's text or id, a tray icon's title or
+// tooltip): at most k_max_menu_text_bytes.
+Result<std::optional<std::string_view>> optional_text_arg(CommandContext& c, std::string_view key);
+Result<std::string_view> text_arg(CommandContext& c, std::string_view key);
+
 // An icon: the id of one of the page's images, or a PNG file's bytes; nullptr
 // for none (left out or null).
 Result<std::shared_ptr<const RgbaImage>> icon_arg(CommandContext& c, std::string_view key);

@@ -133,9 +133,9 @@ Result<Json> make(CommandContext& c) {
     auto node = item ? predefined_node(c, *item)
                      : std::make_shared<MenuNode>(kind, c.env.menus().next_key(),
                                                   c.call.source.webview_label);
-    FRELT_TRY(auto id, c.args.optional_string("id"));
+    FRELT_TRY(auto id, optional_text_arg(c, "id"));
     node->id = std::string(id.value_or(""));
-    FRELT_TRY(auto text, c.args.optional_string("text"));
+    FRELT_TRY(auto text, optional_text_arg(c, "text"));
     if (text) {
         node->text = std::string(*text);
     }
@@ -393,7 +393,7 @@ constexpr std::array<PluginCommand, 22> k_commands{{
     {"set_text",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto item, texted_arg(c));
-         FRELT_TRY(auto text, c.args.string("text"));
+         FRELT_TRY(auto text, text_arg(c, "text"));
          item->text = std::string(text);
          return shown(c, reply(nullptr));
      }},

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "../result.hpp"
+#include "pixel_budget.hpp"
 
 namespace frelt {
 
@@ -51,6 +52,8 @@ public:
     void forget_webview(std::string_view webview_label);
     std::size_t size() const { return m_resources.size(); }
     ResourceUsage usage(std::string_view webview_label) const;
+    // The decoded pixels of every web view, whichever resource holds them.
+    PixelBudget& pixels() { return m_pixels; }
 
 private:
     struct Held {
@@ -63,6 +66,7 @@ private:
     std::map<std::uint32_t, Held> m_resources;
     std::map<std::string, ResourceUsage, std::less<>> m_usage;
     std::uint32_t m_next_id = 1;
+    PixelBudget m_pixels;
 };
 
 }  // namespace frelt

@@ -52,8 +52,8 @@ Result<std::optional<MenuAttachment>> menu_arg(CommandContext& c) {
     return std::optional(MenuAttachment{menu->rid, menu});
 }
 
-Result<std::string> text_arg(CommandContext& c, std::string_view key) {
-    FRELT_TRY(auto text, c.args.optional_string(key));
+Result<std::string> shown_text(CommandContext& c, std::string_view key) {
+    FRELT_TRY(auto text, optional_text_arg(c, key));
     return std::string(text.value_or(""));
 }
 
@@ -74,14 +74,14 @@ Result<Json> make(CommandContext& c) {
         tray.id = std::string(*id);
     }
     FRELT_TRY(tray.view.icon, icon_arg(c, "icon"));
-    FRELT_TRY(tray.view.tooltip, text_arg(c, "tooltip"));
-    FRELT_TRY(tray.view.title, text_arg(c, "title"));
+    FRELT_TRY(tray.view.tooltip, shown_text(c, "tooltip"));
+    FRELT_TRY(tray.view.title, shown_text(c, "title"));
     FRELT_TRY(tray.menu, menu_arg(c));
     FRELT_TRY(auto left, c.args.optional_bool("show_menu_on_left_click"));
     tray.view.menu_on_left_click = left.value_or(true);
     FRELT_TRY(auto as_template, c.args.optional_bool("icon_as_template"));
     tray.icon_as_template = as_template.value_or(false);
-    FRELT_TRY(auto folder, c.args.optional_string("temp_dir_path"));
+    FRELT_TRY(auto folder, c.args.optional_path("temp_dir_path"));
     if (folder) {
         tray.temp_dir_path = std::string(*folder);
     }
@@ -155,7 +155,7 @@ constexpr std::array<PluginCommand, 11> k_commands{{
      [](CommandContext& c) {
          // Icons travel to the desktop as pixels, never as files: kept, unused.
          return change(c, [&](TrayState& tray) -> Result<void> {
-             FRELT_TRY(auto folder, c.args.optional_string("path"));
+             FRELT_TRY(auto folder, c.args.optional_path("path"));
              tray.temp_dir_path =
                  folder ? std::optional<std::string>(std::string(*folder)) : std::nullopt;
              return {};
@@ -164,14 +164,14 @@ constexpr std::array<PluginCommand, 11> k_commands{{
     {"set_title",
      [](CommandContext& c) {
          return change(c, [&](TrayState& tray) -> Result<void> {
-             FRELT_TRY(tray.view.title, text_arg(c, "title"));
+             FRELT_TRY(tray.view.title, shown_text(c, "title"));
              return {};
          });
      }},
     {"set_tooltip",
      [](CommandContext& c) {
          return change(c, [&](TrayState& tray) -> Result<void> {
-             FRELT_TRY(tray.view.tooltip, text_arg(c, "tooltip"));
+             FRELT_TRY(tray.view.tooltip, shown_text(c, "tooltip"));
              return {};
          });
      }},
