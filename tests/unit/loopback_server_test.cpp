@@ -232,6 +232,8 @@ TEST_F(LoopbackServerTest, AnswersOnlyPlainRequestsForItsOwnOrigin) {
         {"HEAD with a chunked body",
          "HEAD / HTTP/1.1\r\n" + own + "Transfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n0\r\n\r\n",
          413},
+        {"GET with the identity transfer coding",
+         "GET / HTTP/1.1\r\n" + own + "Transfer-Encoding: identity\r\n\r\n", 413},
         {"GET with an empty body", "GET / HTTP/1.1\r\n" + own + "Content-Length: 0\r\n\r\n", 200},
         {"GET waiting for a go-ahead", "GET / HTTP/1.1\r\n" + own + "Expect: 100-continue\r\n\r\n",
          417},
