@@ -460,6 +460,34 @@ class RecoveryTest(DesktopTestCase):
         self.assertIsNone(run.process.poll(), "the program ended")
         self.assertEqual(run.close_with_keyboard(), 0)
 
+    def test_an_error_page_that_crashes_too_ends_the_program(self):
+        """The content process is killed at every start, the error page's own
+        included: the program stops starting new ones and ends, saying why."""
+        run = self.start()
+        killed = set()
+        deadline = time.monotonic() + 90
+        while run.process.poll() is None and time.monotonic() < deadline:
+            fresh = [p for p in web_processes(run.process.pid) if p not in killed]
+            if fresh:
+                # Killed once up: WebKit itself aborts when its helper dies
+                # during the launch.
+                time.sleep(1.0)
+                try:
+                    os.kill(fresh[0], signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                killed.add(fresh[0])
+            time.sleep(0.05)
+        status = run.process.wait(timeout=30)
+        text = run.stderr()
+        self.assertEqual(status, 101, text[-2000:])
+        self.assertEqual(text.count("reloading the page"), 3, text[-2000:])
+        self.assertEqual(text.count("error page is shown"), 1, text[-2000:])
+        self.assertIn("while its error page was shown; no page can be shown, so the program "
+                      "ends", text)
+        self.assertEqual(len(killed), 5, text[-2000:])
+        self.assertEqual(self.desk.windows_named("vorle"), [])
+
     def test_the_origin_keeps_serving_through_a_flood_of_idle_connections(self):
         run = self.start()
         ports = listening_ports(run.process.pid)
