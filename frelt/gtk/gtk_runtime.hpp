@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <webkit2/webkit2.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,15 @@ public:
 private:
     static gboolean on_ready(gpointer self);
     static gboolean on_release_closed(gpointer self);
+    static gboolean on_end_signal(gpointer watch);
+    void watch_end_signals();
+
+    // A signal that asks the program to end, watched on the main loop.
+    struct EndSignal {
+        GtkRuntime* runtime = nullptr;
+        int number = 0;
+        GSourceId source;
+    };
 
     Host* m_host = nullptr;
     DesktopLauncher m_launcher = system_launcher();
@@ -65,6 +75,7 @@ private:
     // Windows destroyed during a signal of their own are freed on the next turn.
     WindowList<GtkWebviewWindow> m_windows;
     GSourceId m_release_closed;
+    std::array<EndSignal, 3> m_end_signals;
     GtkMenus m_menus{*this};
 };
 

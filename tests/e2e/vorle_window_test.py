@@ -337,6 +337,23 @@ class WindowTest(DesktopTestCase):
             self.assertEqual([other for other in cached_loopback_ports(cache) if other != port],
                              [], "cached answers of earlier runs' origins")
 
+    def test_a_signal_to_end_ends_it_as_a_close_does(self):
+        runtime = self.desk.env["XDG_RUNTIME_DIR"]
+        before = set(files_below(runtime))
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal.Signals(number).name):
+                run = self.start()
+                run.wait_until(lambda: any(path.startswith(".flatpak/webkit-")
+                                           for path in files_below(runtime))
+                               or "without a sandbox" in run.stderr(),
+                               "the web view's sandbox never started")
+                run.process.send_signal(number)
+                self.assertEqual(run.process.wait(timeout=30), 128 + number, run.stderr()[-2000:])
+                run.wait_until(lambda: sorted(
+                    path for path in set(files_below(runtime)) - before
+                    if path.startswith(".flatpak") or path.startswith("webkitgtk/")) == [],
+                    "the web view's sandbox left files")
+
     def test_a_wayland_display_named_by_its_whole_path(self):
         if shutil.which("weston") is None:
             self.skipTest("weston is not installed")
