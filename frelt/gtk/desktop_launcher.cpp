@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "../core/text_prefix.hpp"
 #include "glib_handles.hpp"
 
 namespace frelt::gtk {
@@ -117,7 +118,8 @@ Result<std::string> file_uri(const std::filesystem::path& path) {
     GErrorPtr error;
     auto uri = GCharPtr::adopt(g_filename_to_uri(path.c_str(), nullptr, error.out()));
     if (!uri) {
-        return Error{"cannot make an address of " + path.string() + ": " + message_of(error)};
+        return Error{"cannot make an address of " + text_prefix(path.string()) + ": " +
+                     message_of(error)};
     }
     return std::string(uri.get());
 }

@@ -4,6 +4,8 @@
 #include <system_error>
 #include <vector>
 
+#include "../core/text_prefix.hpp"
+
 namespace frelt::gtk {
 
 namespace {
@@ -18,7 +20,7 @@ std::filesystem::path containing_folder(const std::filesystem::path& path) {
 }
 
 Error cannot_show(const std::filesystem::path& path) {
-    return Error{"cannot show `" + path.string() + "` in its folder"};
+    return Error{"cannot show `" + text_prefix(path.string()) + "` in its folder"};
 }
 
 // What is left when no file manager showed the items: their folder.

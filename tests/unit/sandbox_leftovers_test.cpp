@@ -48,9 +48,8 @@ protected:
 };
 
 TEST_F(SandboxLeftoversTest, RemovesOnlyItsOwnAndFollowsNoLink) {
-    const std::vector<std::string> foreign_intact{"foreign", "foreign/keep.txt",
-                                                  "foreign/webkit-4242-99",
-                                                  "foreign/webkit-4242-99/keep.txt"};
+    const std::vector<std::string> foreign_intact{
+        "foreign", "foreign/keep.txt", "foreign/webkit-4242-99", "foreign/webkit-4242-99/keep.txt"};
     auto with = [&](std::vector<std::string> more) {
         more.insert(more.end(), foreign_intact.begin(), foreign_intact.end());
         more.emplace_back("runtime");
@@ -79,7 +78,9 @@ TEST_F(SandboxLeftoversTest, RemovesOnlyItsOwnAndFollowsNoLink) {
          with({"runtime/.flatpak", "runtime/.flatpak/webkit-4242-1x",
                "runtime/.flatpak/webkit-77-1"})},
         {".flatpak is a link to another folder",
-         [](const fs::path& r, const fs::path& f) { fs::create_directory_symlink(f, r / ".flatpak"); },
+         [](const fs::path& r, const fs::path& f) {
+             fs::create_directory_symlink(f, r / ".flatpak");
+         },
          with({"runtime/.flatpak ->"})},
         {"webkitgtk is a link to another folder",
          [](const fs::path& r, const fs::path& f) {
