@@ -286,7 +286,7 @@ Result<void> GtkRuntime::open_path(const std::filesystem::path& path,
 }
 
 void GtkRuntime::reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) {
-    reveal_in_folders(paths, m_launcher, std::move(done));
+    reveal_in_folders(paths, m_launcher, m_folder_fallback, std::move(done));
 }
 
 }  // namespace frelt::gtk

@@ -15,6 +15,7 @@
 #include "gtk_menus.hpp"
 #include "gtk_window.hpp"
 #include "loopback_server.hpp"
+#include "reveal.hpp"
 #include "web_context.hpp"
 
 namespace frelt::gtk {
@@ -66,6 +67,7 @@ private:
 
     Host* m_host = nullptr;
     DesktopLauncher m_launcher = system_launcher();
+    std::shared_ptr<FolderFallback> m_folder_fallback = std::make_shared<FolderFallback>();
     GMainLoopRef m_loop;
     int m_exit_code = 0;
     bool m_has_gpu = true;
