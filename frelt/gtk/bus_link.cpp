@@ -10,7 +10,8 @@ BusLink::BusLink(std::string address, std::chrono::milliseconds deadline)
 void BusLink::with_connection(Ready ready) {
     if (m_bus && g_dbus_connection_is_closed(m_bus.get()) == FALSE) {
         // Handed over on the loop's next turn, as when it had to be made.
-        auto owner = std::make_unique<std::pair<Owner, Ready>>(shared_from_this(), std::move(ready));
+        auto owner =
+            std::make_unique<std::pair<Owner, Ready>>(shared_from_this(), std::move(ready));
         g_idle_add(
             [](gpointer data) -> gboolean {
                 std::unique_ptr<std::pair<Owner, Ready>> held(
@@ -36,7 +37,8 @@ void BusLink::with_connection(Ready ready) {
         auto session = GCharPtr::adopt(
             g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
         if (!session) {
-            g_idle_add(&BusLink::on_unreachable, std::make_unique<Owner>(shared_from_this()).release());
+            g_idle_add(&BusLink::on_unreachable,
+                       std::make_unique<Owner>(shared_from_this()).release());
             return;
         }
         address = session.get();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "glib_handles.hpp"
+#include "sandbox_paths.hpp"
 #include "webkit_handles.hpp"
 
 namespace frelt::gtk {
@@ -113,8 +114,7 @@ Result<void> bind_wayland_display(WebKitWebContext* context) {
         return {};
     }
     const std::string_view path(display);
-    const auto first = path.substr(1, path.find('/', 1) - 1);
-    if (first.empty() || first == "sys" || first == "proc" || first == "dev") {
+    if (path == "/" || in_sandbox_own_tree(path)) {
         return Error{"the Wayland display `" + std::string(path) +
                      "` (WAYLAND_DISPLAY) cannot be reached from the web content's sandbox"};
     }
