@@ -13,6 +13,7 @@
 #include "reveal.hpp"
 #include "sandbox_leftovers.hpp"
 #include "web_context.hpp"
+#include "xdg_folders.hpp"
 
 namespace frelt::gtk {
 
@@ -60,6 +61,8 @@ GtkRuntime::~GtkRuntime() {
 }
 
 Result<int> GtkRuntime::run(Host& host) {
+    // Before GLib or anything we start reads a base folder.
+    ignore_relative_xdg_folders();
     m_host = &host;
     m_menus.attach(host);
     m_has_gpu = has_render_node();

@@ -105,10 +105,11 @@ def cached_loopback_ports(cache):
 class VorleRun:
     """One started vorle and its window."""
 
-    def __init__(self, desk, count=1, extra_env=None):
+    def __init__(self, desk, count=1, extra_env=None, cwd=None):
         self.desk = desk
         self.stderr_path = os.path.join(desk.root, f"vorle-{time.monotonic_ns()}.err")
-        self.process = desk.spawn([VORLE], stderr=self.stderr_path, extra_env=extra_env or {})
+        self.process = desk.spawn([VORLE], stderr=self.stderr_path, extra_env=extra_env or {},
+                                  cwd=cwd)
         windows = desk.wait_for_window("vorle", count=count)
         self.window = windows[-1]
         # The page is ready once it has drawn itself white.
@@ -336,6 +337,18 @@ class WindowTest(DesktopTestCase):
             run.wait_until(lambda: sandbox_left() == [], "the web view's sandbox left files")
             self.assertEqual([other for other in cached_loopback_ports(cache) if other != port],
                              [], "cached answers of earlier runs' origins")
+
+    def test_relative_base_folders_are_ignored(self):
+        started_in = os.path.join(self.desk.root, "started-in")
+        os.makedirs(started_in)
+        home = self.desk.env["HOME"]
+        run = self.start(cwd=started_in, extra_env={
+            "XDG_CACHE_HOME": "cache", "XDG_DATA_HOME": "./data", "XDG_CONFIG_HOME": "config"})
+        run.wait_until(lambda: os.path.isdir(os.path.join(home, ".local", "share", IDENTIFIER)),
+                       "the profile is not in the home folder's default place")
+        self.assertTrue(os.path.isdir(os.path.join(home, ".cache", IDENTIFIER)))
+        self.assertEqual(files_below(started_in), [])
+        self.assertEqual(run.close_with_keyboard(), 0)
 
     def test_a_signal_to_end_ends_it_as_a_close_does(self):
         runtime = self.desk.env["XDG_RUNTIME_DIR"]
