@@ -8,9 +8,8 @@ namespace frelt::gtk {
 
 namespace {
 
-constexpr std::array<const char*, 5> k_folders{"XDG_DATA_HOME", "XDG_CONFIG_HOME",
-                                               "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                               "XDG_RUNTIME_DIR"};
+constexpr std::array<const char*, 5> k_folders{"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                                               "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
 constexpr std::array<const char*, 2> k_lists{"XDG_DATA_DIRS", "XDG_CONFIG_DIRS"};
 
 bool is_list(std::string_view name) {
