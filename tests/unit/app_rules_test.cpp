@@ -131,6 +131,7 @@ TEST(AppRules, AnErrorPageThatCannotBeShownEitherEndsTheProgram) {
     using Action = frelt::CrashVerdict::Action;
     HeadlessApp headless({window("main")});
     std::vector<Action> actions;
+    actions.reserve(5);
     ::testing::internal::CaptureStderr();
     for (int i = 0; i < 5; ++i) {
         actions.push_back(headless.app.on_content_crashed("main", "crashed").action);

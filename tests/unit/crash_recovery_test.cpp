@@ -22,6 +22,7 @@ struct Crash {
 std::vector<Action> actions(CrashRecovery& recovery, const std::vector<Crash>& crashes) {
     const auto start = CrashRecovery::Clock::time_point{} + 1h;
     std::vector<Action> seen;
+    seen.reserve(crashes.size());
     for (const auto& crash : crashes) {
         seen.push_back(recovery.on_crash(crash.label, start + crash.at).action);
     }

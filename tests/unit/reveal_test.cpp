@@ -51,7 +51,7 @@ std::optional<frelt::Result<void>> reveal_now(const std::vector<fs::path>& items
                                               std::shared_ptr<frelt::gtk::FolderFallback> fallback =
                                                   std::make_shared<frelt::gtk::FolderFallback>()) {
     std::optional<frelt::Result<void>> out;
-    frelt::gtk::reveal_in_folders(items, launcher, fallback,
+    frelt::gtk::reveal_in_folders(items, launcher, std::move(fallback),
                                   [&out](frelt::Result<void> answer) { out = std::move(answer); });
     return out;
 }
@@ -393,8 +393,9 @@ TEST_F(RevealTest, ABusThatWentAwayEndsNothingAndIsReachedAgain) {
     auto fallback = std::make_shared<frelt::gtk::FolderFallback>();
     auto reveal = [&] {
         answer.reset();
-        frelt::gtk::reveal_in_folders(items, launcher, fallback,
-                                      [&](frelt::Result<void> outcome) { answer = outcome; });
+        frelt::gtk::reveal_in_folders(items, launcher, fallback, [&](frelt::Result<void> outcome) {
+            answer = std::move(outcome);
+        });
     };
     {
         // The bus goes while the call waits for the file manager's answer.
