@@ -43,11 +43,56 @@ void show_items_on(const std::shared_ptr<BusLink>& link, std::chrono::millisecon
     });
 }
 
-Result<void> launch_default(const std::string& uri) {
-    GErrorPtr error;
-    if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, error.out()) == FALSE) {
-        return Error{"cannot open " + uri + ": " + message_of(error)};
+// The application that opens an address by default, found as GIO finds it
+// (by the address's scheme, else by what the file is), without the bus.
+Result<GObjectPtr<GAppInfo>> default_handler(const std::string& uri) {
+    auto scheme = GCharPtr::adopt(g_uri_parse_scheme(uri.c_str()));
+    GObjectPtr<GAppInfo> app;
+    if (scheme) {
+        app = GObjectPtr<GAppInfo>::adopt(g_app_info_get_default_for_uri_scheme(scheme.get()));
     }
+    if (app) {
+        return app;
+    }
+    GErrorPtr error;
+    auto file = GObjectPtr<GFile>::adopt(g_file_new_for_uri(uri.c_str()));
+    app =
+        GObjectPtr<GAppInfo>::adopt(g_file_query_default_handler(file.get(), nullptr, error.out()));
+    if (!app) {
+        return Error{"cannot open " + text_prefix(uri) + ": " + message_of(error)};
+    }
+    return app;
+}
+
+// Launching waits for the session bus first (GIO tells the bus what it
+// started), which a stopped bus would make the main thread wait for until it
+// resumes: the launch runs on the loop instead, and its wait ends with the
+// deadline. GIO starts the handler all the same once the wait is over.
+Result<void> launch_default(const std::string& uri, std::chrono::milliseconds deadline) {
+    FRELT_TRY(auto app, default_handler(uri));
+    struct Launch {
+        GObjectPtr<GCancellable> cancel = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
+        GSourceId deadline;
+    };
+    auto launch = std::make_unique<Launch>();
+    launch->deadline = GSourceId::adopt(g_timeout_add(
+        static_cast<guint>(deadline.count()),
+        [](gpointer data) -> gboolean {
+            auto& launch = *static_cast<Launch*>(data);
+            launch.deadline.detach();  // removed by returning G_SOURCE_REMOVE
+            g_cancellable_cancel(launch.cancel.get());
+            return G_SOURCE_REMOVE;
+        },
+        launch.get()));
+    GList uris{const_cast<char*>(uri.c_str()), nullptr, nullptr};  // NOLINT: GIO's signature
+    auto* raw = launch.release();
+    g_app_info_launch_uris_async(
+        app.get(), &uris, nullptr, raw->cancel.get(),
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Launch> done(static_cast<Launch*>(data));
+            g_app_info_launch_uris_finish(G_APP_INFO(source), result, nullptr);
+        },
+        raw);
     return {};
 }
 
@@ -60,7 +105,8 @@ DesktopLauncher system_launcher(const FileManagerBus& bus) {
                                               std::function<void(bool)> shown) {
                     show_items_on(link, timeout, uris, std::move(shown));
                 },
-            .open_default = launch_default};
+            .open_default = [timeout = bus.timeout](
+                                const std::string& uri) { return launch_default(uri, timeout); }};
 }
 
 Result<std::string> file_uri(const std::filesystem::path& path) {

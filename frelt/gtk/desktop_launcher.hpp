@@ -19,7 +19,8 @@ struct DesktopLauncher {
     // time or it refused.
     std::function<void(const std::vector<std::string>& uris, std::function<void(bool)> shown)>
         show_items;
-    // Opens an address with the system's default handler for it.
+    // Opens an address with the system's default handler for it: fails at
+    // once when there is none; the handler starts later, from the loop.
     std::function<Result<void>(const std::string& uri)> open_default;
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -353,8 +354,15 @@ public:
         ASSERT_TRUE(fs::exists(m_socket));
     }
 
+    // Stops and resumes the daemon as SIGSTOP and SIGCONT do: the socket stays,
+    // and nothing answers on it meanwhile.
+    void pause(bool paused) {
+        g_subprocess_send_signal(m_daemon.get(), paused ? SIGSTOP : SIGCONT);
+    }
+
     void stop() {
         if (m_daemon) {
+            pause(false);
             g_subprocess_force_exit(m_daemon.get());
             g_subprocess_wait(m_daemon.get(), nullptr, nullptr);
             m_daemon.reset();
@@ -413,6 +421,49 @@ TEST_F(RevealTest, ABusThatWentAwayEndsNothingAndIsReachedAgain) {
     EXPECT_TRUE(iterate_until([&] { return answer.has_value(); }));
     EXPECT_EQ(after.asked.size(), 1U);
     EXPECT_EQ(recorder.opened.size(), 1U) << "fell back to opening the folder again";
+    g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+// A session bus that has stopped answering (SIGSTOP) holds up neither the
+// reveal nor the opening of the folder: GIO would wait for the bus before it
+// starts the handler; the launcher's wait ends with its deadline.
+TEST_F(RevealTest, AStoppedBusHoldsUpNothing) {
+    RestartableBus bus(m_root / "bus");
+    // The desktop's folder handler only writes down what it is given.
+    const auto handler = m_root / "folders.sh";
+    const auto opened = m_root / "opened.txt";
+    std::ofstream(handler) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+    fs::permissions(handler, fs::perms::owner_all);
+    fs::create_directories(m_root / "data" / "applications");
+    fs::create_directories(m_root / "config");
+    std::ofstream(m_root / "data" / "applications" / "recording-folders.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Folders\nExec=" << handler.string()
+        << " %u\nMimeType=inode/directory;\n";
+    std::ofstream(m_root / "config" / "mimeapps.list")
+        << "[Default Applications]\ninode/directory=recording-folders.desktop\n";
+    g_setenv("XDG_DATA_HOME", (m_root / "data").c_str(), TRUE);
+    g_setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), TRUE);
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), TRUE);
+    bus.pause(true);
+
+    auto launcher = frelt::gtk::system_launcher({.timeout = std::chrono::milliseconds(300)});
+    std::optional<frelt::Result<void>> answer;
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<fs::path> items{path("dir/evil.html")};
+    frelt::gtk::reveal_in_folders(
+        items, launcher, std::make_shared<frelt::gtk::FolderFallback>(),
+        [&](frelt::Result<void> outcome) { answer = std::move(outcome); });
+    const bool answered = iterate_until(
+        [&] { return answer.has_value() && fs::exists(opened) && fs::file_size(opened) > 0; });
+    const auto waited = std::chrono::steady_clock::now() - started;
+    bus.pause(false);
+    ASSERT_TRUE(answered) << "the reveal or the folder handler waited for the bus";
+    EXPECT_TRUE(*answer);
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    std::ifstream written(opened);
+    std::string line;
+    std::getline(written, line);
+    EXPECT_EQ(line, path("dir"));
     g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
