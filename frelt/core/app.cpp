@@ -163,11 +163,21 @@ void App::on_drag(std::string_view window_label, const DragEvent& drag) {
 
 CrashVerdict App::on_content_crashed(std::string_view webview_label, std::string_view reason) {
     auto verdict = m_crashes.on_crash(webview_label, CrashRecovery::Clock::now());
+    const std::string ended = "the web content of `" + std::string(webview_label) + "` ended (" +
+                              std::string(reason) + ")";
+    if (verdict.action == CrashVerdict::Action::give_up) {
+        // Starting it again would only end the same way, a process a turn,
+        // for as long as the program runs.
+        report_fatal(ended +
+                     " while its error page was shown; no page can be shown, so the "
+                     "program ends");
+        m_runtime.exit(fatal_exit_status);
+        return verdict;
+    }
     // Said whatever the log settings: otherwise a user sees a page start over
     // (or an error page) with no word why.
     const bool reloads = verdict.action == CrashVerdict::Action::reload;
-    m_log.notice("the web content of `" + std::string(webview_label) + "` ended (" +
-                 std::string(reason) + "); " +
+    m_log.notice(ended + "; " +
                  (reloads ? "reloading the page"
                           : "it ended again right after each reload, so an error page is shown "
                             "instead"));

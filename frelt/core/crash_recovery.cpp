@@ -20,9 +20,14 @@ CrashVerdict CrashRecovery::on_crash(std::string_view webview_label, Clock::time
     auto& streak = found->second;
     if (streak.reloads > 0 && now - streak.last_reload >= m_limits.soon) {
         // The page ran a good while since: a fresh crash, not the same one again.
-        streak.reloads = 0;
+        streak = Streak{};
+    }
+    if (streak.error_page_shown) {
+        return {CrashVerdict::Action::give_up, {}};
     }
     if (streak.reloads >= m_limits.reloads_in_a_row) {
+        streak.error_page_shown = true;
+        streak.last_reload = now;
         return {CrashVerdict::Action::show_error_page, std::string(k_error_page)};
     }
     ++streak.reloads;

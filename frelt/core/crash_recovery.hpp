@@ -9,7 +9,9 @@ namespace frelt {
 
 // What a backend does once a web view's content process has ended on its own.
 struct CrashVerdict {
-    enum class Action { reload, show_error_page };
+    // give_up: even the error page could not be shown; the core ends the
+    // program and the backend shows nothing more.
+    enum class Action { reload, show_error_page, give_up };
     Action action = Action::reload;
     // The whole document to show instead of the page, for show_error_page.
     std::string error_page;
@@ -17,7 +19,9 @@ struct CrashVerdict {
 
 // When a page whose content process ended comes back. A crash is answered with
 // a reload from scratch; a page that crashes again soon after each of several
-// reloads in a row would only crash forever, so it gets a plain error page.
+// reloads in a row would only crash forever, so it gets a plain error page;
+// when that page's content process ends as soon, too, nothing can be shown
+// and there is nothing left to try.
 class CrashRecovery {
 public:
     using Clock = std::chrono::steady_clock;
@@ -38,7 +42,8 @@ public:
 private:
     struct Streak {
         int reloads = 0;
-        Clock::time_point last_reload;
+        bool error_page_shown = false;
+        Clock::time_point last_reload;  // or the error page's showing
     };
 
     Limits m_limits;

@@ -1,16 +1,19 @@
 #include "gtk_runtime.hpp"
 
 #include <gio/gio.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <utility>
 
 #include "render_policy.hpp"
 #include "reveal.hpp"
 #include "sandbox_leftovers.hpp"
 #include "web_context.hpp"
+#include "xdg_folders.hpp"
 
 namespace frelt::gtk {
 
@@ -58,6 +61,8 @@ GtkRuntime::~GtkRuntime() {
 }
 
 Result<int> GtkRuntime::run(Host& host) {
+    // Before GLib or anything we start reads a base folder.
+    ignore_relative_xdg_folders();
     m_host = &host;
     m_menus.attach(host);
     m_has_gpu = has_render_node();
@@ -79,14 +84,38 @@ Result<int> GtkRuntime::run(Host& host) {
         return Error{"cannot open the display"};
     }
     m_loop = GMainLoopRef::adopt(g_main_loop_new(nullptr, FALSE));
+    watch_end_signals();
     m_server = LoopbackServer::start([this](std::string_view url) { return m_host->serve(url); });
     // The host creates its windows once the loop runs.
     g_idle_add(&GtkRuntime::on_ready, this);
     g_main_loop_run(m_loop.get());
     // The windows go with the loop, while the host they report to still exists.
     m_windows.clear();
+    for (auto& signal : m_end_signals) {
+        signal.source.reset();
+    }
     remove_sandbox_leftovers();
     return m_exit_code;
+}
+
+void GtkRuntime::watch_end_signals() {
+    // Ended by one of these (a logout, Ctrl+C, a closed terminal), the program
+    // goes as it does when its last window closes: the loop ends and what the
+    // web views left is cleaned up. The status is the shell's usual 128 + the
+    // signal's number, so whoever sent it can tell.
+    const std::array<int, 3> numbers{SIGTERM, SIGINT, SIGHUP};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        auto& signal = m_end_signals.at(i);
+        signal.runtime = this;
+        signal.number = numbers.at(i);
+        signal.source = GSourceId::adopt(g_unix_signal_add(signal.number, &on_end_signal, &signal));
+    }
+}
+
+gboolean GtkRuntime::on_end_signal(gpointer watch) {
+    auto& signal = *static_cast<EndSignal*>(watch);
+    signal.runtime->exit(128 + signal.number);
+    return G_SOURCE_CONTINUE;
 }
 
 gboolean GtkRuntime::on_ready(gpointer self) {
@@ -260,7 +289,7 @@ Result<void> GtkRuntime::open_path(const std::filesystem::path& path,
 }
 
 void GtkRuntime::reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) {
-    reveal_in_folders(paths, m_launcher, std::move(done));
+    reveal_in_folders(paths, m_launcher, m_folder_fallback, std::move(done));
 }
 
 }  // namespace frelt::gtk

@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <webkit2/webkit2.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "gtk_menus.hpp"
 #include "gtk_window.hpp"
 #include "loopback_server.hpp"
+#include "reveal.hpp"
 #include "web_context.hpp"
 
 namespace frelt::gtk {
@@ -53,9 +55,19 @@ public:
 private:
     static gboolean on_ready(gpointer self);
     static gboolean on_release_closed(gpointer self);
+    static gboolean on_end_signal(gpointer watch);
+    void watch_end_signals();
+
+    // A signal that asks the program to end, watched on the main loop.
+    struct EndSignal {
+        GtkRuntime* runtime = nullptr;
+        int number = 0;
+        GSourceId source;
+    };
 
     Host* m_host = nullptr;
     DesktopLauncher m_launcher = system_launcher();
+    std::shared_ptr<FolderFallback> m_folder_fallback = std::make_shared<FolderFallback>();
     GMainLoopRef m_loop;
     int m_exit_code = 0;
     bool m_has_gpu = true;
@@ -65,6 +77,7 @@ private:
     // Windows destroyed during a signal of their own are freed on the next turn.
     WindowList<GtkWebviewWindow> m_windows;
     GSourceId m_release_closed;
+    std::array<EndSignal, 3> m_end_signals;
     GtkMenus m_menus{*this};
 };
 

@@ -252,6 +252,8 @@ void GtkWebviewWindow::on_web_process_terminated(WebKitWebView* view,
         case CrashVerdict::Action::show_error_page:
             webkit_web_view_load_html(view, verdict.error_page.c_str(), nullptr);
             break;
+        case CrashVerdict::Action::give_up:
+            break;  // the core is ending the program
     }
 }
 

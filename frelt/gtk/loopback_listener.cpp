@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -27,11 +28,9 @@ bool peer_has_left(GIOStream* stream) {
     return recv(g_socket_get_fd(socket), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
-std::uint16_t client_port(GSocket* client) {
+std::optional<PeerAddress> client_peer(GSocket* client) {
     auto address = GObjectPtr<GSocketAddress>::adopt(g_socket_get_remote_address(client, nullptr));
-    return address && G_IS_INET_SOCKET_ADDRESS(address.get())
-               ? g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(address.get()))
-               : 0;
+    return address ? peer_address(address.get()) : std::nullopt;
 }
 
 void refuse(GSocket* client) {
@@ -41,6 +40,21 @@ void refuse(GSocket* client) {
 }
 
 }  // namespace
+
+std::optional<PeerAddress> peer_address(GSocketAddress* address) {
+    if (address == nullptr || !G_IS_INET_SOCKET_ADDRESS(address)) {
+        return std::nullopt;
+    }
+    auto* inet = G_INET_SOCKET_ADDRESS(address);
+    GInetAddress* host = g_inet_socket_address_get_address(inet);
+    if (g_inet_address_get_family(host) != G_SOCKET_FAMILY_IPV4) {
+        return std::nullopt;
+    }
+    PeerAddress peer;
+    std::memcpy(&peer.address, g_inet_address_to_bytes(host), sizeof peer.address);
+    peer.port = g_inet_socket_address_get_port(inet);
+    return peer;
+}
 
 LoopbackListener::LoopbackListener(ListenerLimits limits, Accepted accepted)
     : m_limits(limits), m_accepted(std::move(accepted)) {}
@@ -119,17 +133,17 @@ bool LoopbackListener::make_room() {
     return true;
 }
 
-void LoopbackListener::request_read(std::uint16_t client_port) {
+void LoopbackListener::request_read(const PeerAddress& peer) {
     for (auto& connection : m_connections) {
-        if (connection.client_port == client_port) {
+        if (connection.peer == peer) {
             connection.request_read = true;
         }
     }
 }
 
-void LoopbackListener::close_connection(std::uint16_t client_port) {
+void LoopbackListener::close_connection(const PeerAddress& peer) {
     std::erase_if(m_connections, [&](const auto& connection) {
-        if (connection.client_port != client_port) {
+        if (connection.peer != peer) {
             return false;
         }
         g_io_stream_close(connection.stream.get(), nullptr, nullptr);
@@ -162,7 +176,7 @@ void LoopbackListener::accept_pending() {
         auto connection = GObjectPtr<GSocketConnection>::adopt(
             g_socket_connection_factory_create_connection(client.get()));
         m_connections.push_back({GObjectPtr<GIOStream>::retain(G_IO_STREAM(connection.get())),
-                                 client_port(client.get())});
+                                 client_peer(client.get())});
         m_accepted(connection.get());
     }
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "../core/result.hpp"
@@ -27,6 +28,18 @@ struct ListenerLimits {
     std::chrono::milliseconds accept_retry{100};
 };
 
+// Who is at the other end of one connection: its IPv4 address and port. Only
+// the two together tell connections apart, since every loopback address
+// (127.0.0.0/8) reaches the origin and each may use any port.
+struct PeerAddress {
+    std::uint32_t address = 0;  // in network order
+    std::uint16_t port = 0;
+    bool operator==(const PeerAddress&) const = default;
+};
+
+// The peer named by a socket address; nothing for one that is not IPv4.
+std::optional<PeerAddress> peer_address(GSocketAddress* address);
+
 // The listening socket of the app-local origin on 127.0.0.1 and the accepting
 // of its connections, each handed on as a stream. Unlike a plain watch, it
 // keeps accepting after the process ran out of descriptors.
@@ -43,12 +56,12 @@ public:
     Result<void> listen();
     std::uint16_t port() const { return m_port; }
 
-    // The connection from this client port has sent its whole request: from
-    // here on it only answers and is never the one closed to make room.
-    void request_read(std::uint16_t client_port);
-    // The connection from this client port was refused: closed now, whatever
-    // of its request is still unread.
-    void close_connection(std::uint16_t client_port);
+    // The connection from this peer has sent its whole request: from here on
+    // it only answers and is never the one closed to make room.
+    void request_read(const PeerAddress& peer);
+    // The connection from this peer was refused: closed now, whatever of its
+    // request is still unread.
+    void close_connection(const PeerAddress& peer);
 
 private:
     static gboolean on_incoming(GSocket* socket, GIOCondition condition, gpointer self);
@@ -60,7 +73,7 @@ private:
 
     struct Connection {
         GObjectPtr<GIOStream> stream;
-        std::uint16_t client_port = 0;
+        std::optional<PeerAddress> peer;
         bool request_read = false;
     };
 

@@ -32,6 +32,11 @@ bool targets(GUri* uri, std::uint16_t port) {
 }
 
 bool has_body(SoupMessageHeaders* headers) {
+    // Any transfer coding announces a body, "identity" (which the server
+    // reads as none) included: the request is not a plain GET or HEAD.
+    if (soup_message_headers_get_list(headers, "Transfer-Encoding") != nullptr) {
+        return true;
+    }
     switch (soup_message_headers_get_encoding(headers)) {
         case SOUP_ENCODING_NONE:
             return false;

@@ -9,17 +9,6 @@
 
 namespace frelt::gtk {
 
-namespace {
-
-std::uint16_t client_port_of(SoupServerMessage* message) {
-    GSocketAddress* client = soup_server_message_get_remote_address(message);
-    return client != nullptr && G_IS_INET_SOCKET_ADDRESS(client)
-               ? g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(client))
-               : 0;
-}
-
-}  // namespace
-
 LoopbackServer::LoopbackServer(Key /*key*/, Handler handler, ListenerLimits limits)
     : m_handler(std::move(handler)),
       m_listener(limits, [this](GSocketConnection* connection) { accept(connection); }) {}
@@ -74,11 +63,13 @@ void LoopbackServer::on_got_headers(SoupServerMessage* message, gpointer self) {
 }
 
 void LoopbackServer::judge(SoupServerMessage* message) {
-    const std::uint16_t client_port = client_port_of(message);
+    const auto peer = peer_address(soup_server_message_get_remote_address(message));
     auto refusal = refusal_of(message, m_host, port());
     if (!refusal) {
         // Nothing more to read: from here on the connection only answers.
-        m_listener.request_read(client_port);
+        if (peer) {
+            m_listener.request_read(*peer);
+        }
         return;
     }
     // Left to the server, the body would be read in full before any answer
@@ -92,7 +83,9 @@ void LoopbackServer::judge(SoupServerMessage* message) {
                                   response.size(), nullptr, nullptr, nullptr);
         g_io_stream_close(stream.get(), nullptr, nullptr);
     }
-    m_listener.close_connection(client_port);
+    if (peer) {
+        m_listener.close_connection(*peer);
+    }
 }
 
 void LoopbackServer::on_request(SoupServer* /*server*/, SoupServerMessage* message,

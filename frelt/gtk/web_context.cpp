@@ -7,6 +7,7 @@
 #include <string>
 
 #include "glib_handles.hpp"
+#include "sandbox_paths.hpp"
 #include "webkit_handles.hpp"
 
 namespace frelt::gtk {
@@ -20,7 +21,15 @@ namespace {
 // Empty when the sandbox can start, else why not. Runs on the trial's own
 // thread: GLib's program search and spawning are safe there, and nothing else
 // is touched.
-std::string why_sandbox_cannot_start() {
+std::string why_sandbox_cannot_start(const std::string& flatpak_marker) {
+    // WebKit takes a process that sees this file for a Flatpak application,
+    // which is sandboxed already, and starts no sandbox of its own: what the
+    // file holds, or whether a Flatpak put it there, it does not ask.
+    if (g_file_test(flatpak_marker.c_str(), G_FILE_TEST_EXISTS) != FALSE) {
+        return "`" + flatpak_marker +
+               "` is there, so the web view takes the program for a Flatpak application and "
+               "starts no sandbox of its own";
+    }
     auto bwrap = GCharPtr::adopt(g_find_program_in_path("bwrap"));
     if (!bwrap) {
         return "bubblewrap (bwrap) is not installed";
@@ -113,8 +122,7 @@ Result<void> bind_wayland_display(WebKitWebContext* context) {
         return {};
     }
     const std::string_view path(display);
-    const auto first = path.substr(1, path.find('/', 1) - 1);
-    if (first.empty() || first == "sys" || first == "proc" || first == "dev") {
+    if (path == "/" || in_sandbox_own_tree(path)) {
         return Error{"the Wayland display `" + std::string(path) +
                      "` (WAYLAND_DISPLAY) cannot be reached from the web content's sandbox"};
     }
@@ -141,9 +149,10 @@ void on_cache_fetched(GObject* source, GAsyncResult* result, gpointer /*data*/) 
 
 }  // namespace
 
-SandboxTrial SandboxTrial::start() {
+SandboxTrial SandboxTrial::start(std::string flatpak_marker) {
     SandboxTrial trial;
-    trial.m_running = std::async(std::launch::async, &why_sandbox_cannot_start);
+    trial.m_running =
+        std::async(std::launch::async, &why_sandbox_cannot_start, std::move(flatpak_marker));
     return trial;
 }
 

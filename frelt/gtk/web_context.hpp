@@ -18,7 +18,8 @@ namespace frelt::gtk {
 // opens and the loop starts instead of holding up the main thread.
 class SandboxTrial {
 public:
-    static SandboxTrial start();
+    // `flatpak_marker`: the file whose presence makes WebKit start no sandbox.
+    static SandboxTrial start(std::string flatpak_marker = "/.flatpak-info");
 
     // Empty when the sandbox can start, else why not. Waits for the trial.
     const std::string& why_not();

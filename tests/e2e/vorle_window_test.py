@@ -105,10 +105,11 @@ def cached_loopback_ports(cache):
 class VorleRun:
     """One started vorle and its window."""
 
-    def __init__(self, desk, count=1, extra_env=None):
+    def __init__(self, desk, count=1, extra_env=None, cwd=None):
         self.desk = desk
         self.stderr_path = os.path.join(desk.root, f"vorle-{time.monotonic_ns()}.err")
-        self.process = desk.spawn([VORLE], stderr=self.stderr_path, extra_env=extra_env or {})
+        self.process = desk.spawn([VORLE], stderr=self.stderr_path, extra_env=extra_env or {},
+                                  cwd=cwd)
         windows = desk.wait_for_window("vorle", count=count)
         self.window = windows[-1]
         # The page is ready once it has drawn itself white.
@@ -337,6 +338,35 @@ class WindowTest(DesktopTestCase):
             self.assertEqual([other for other in cached_loopback_ports(cache) if other != port],
                              [], "cached answers of earlier runs' origins")
 
+    def test_relative_base_folders_are_ignored(self):
+        started_in = os.path.join(self.desk.root, "started-in")
+        os.makedirs(started_in)
+        home = self.desk.env["HOME"]
+        run = self.start(cwd=started_in, extra_env={
+            "XDG_CACHE_HOME": "cache", "XDG_DATA_HOME": "./data", "XDG_CONFIG_HOME": "config"})
+        run.wait_until(lambda: os.path.isdir(os.path.join(home, ".local", "share", IDENTIFIER)),
+                       "the profile is not in the home folder's default place")
+        self.assertTrue(os.path.isdir(os.path.join(home, ".cache", IDENTIFIER)))
+        self.assertEqual(files_below(started_in), [])
+        self.assertEqual(run.close_with_keyboard(), 0)
+
+    def test_a_signal_to_end_ends_it_as_a_close_does(self):
+        runtime = self.desk.env["XDG_RUNTIME_DIR"]
+        before = set(files_below(runtime))
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal.Signals(number).name):
+                run = self.start()
+                run.wait_until(lambda: any(path.startswith(".flatpak/webkit-")
+                                           for path in files_below(runtime))
+                               or "without a sandbox" in run.stderr(),
+                               "the web view's sandbox never started")
+                run.process.send_signal(number)
+                self.assertEqual(run.process.wait(timeout=30), 128 + number, run.stderr()[-2000:])
+                run.wait_until(lambda: sorted(
+                    path for path in set(files_below(runtime)) - before
+                    if path.startswith(".flatpak") or path.startswith("webkitgtk/")) == [],
+                    "the web view's sandbox left files")
+
     def test_a_wayland_display_named_by_its_whole_path(self):
         if shutil.which("weston") is None:
             self.skipTest("weston is not installed")
@@ -459,6 +489,34 @@ class RecoveryTest(DesktopTestCase):
         self.assertEqual(run.stderr().count("reloading the page"), 3)
         self.assertIsNone(run.process.poll(), "the program ended")
         self.assertEqual(run.close_with_keyboard(), 0)
+
+    def test_an_error_page_that_crashes_too_ends_the_program(self):
+        """The content process is killed at every start, the error page's own
+        included: the program stops starting new ones and ends, saying why."""
+        run = self.start()
+        killed = set()
+        deadline = time.monotonic() + 90
+        while run.process.poll() is None and time.monotonic() < deadline:
+            fresh = [p for p in web_processes(run.process.pid) if p not in killed]
+            if fresh:
+                # Killed once up: WebKit itself aborts when its helper dies
+                # during the launch.
+                time.sleep(1.0)
+                try:
+                    os.kill(fresh[0], signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                killed.add(fresh[0])
+            time.sleep(0.05)
+        status = run.process.wait(timeout=30)
+        text = run.stderr()
+        self.assertEqual(status, 101, text[-2000:])
+        self.assertEqual(text.count("reloading the page"), 3, text[-2000:])
+        self.assertEqual(text.count("error page is shown"), 1, text[-2000:])
+        self.assertIn("while its error page was shown; no page can be shown, so the program "
+                      "ends", text)
+        self.assertEqual(len(killed), 5, text[-2000:])
+        self.assertEqual(self.desk.windows_named("vorle"), [])
 
     def test_the_origin_keeps_serving_through_a_flood_of_idle_connections(self):
         run = self.start()

@@ -124,6 +124,30 @@ TEST(AppRules, ClosingTheLastWindowEndsTheLoopWithZero) {
         }));
 }
 
+// A web view whose content ends at every start, even with the error page
+// shown, is not started again and again: the program ends, saying why, with
+// the status of a fatal error.
+TEST(AppRules, AnErrorPageThatCannotBeShownEitherEndsTheProgram) {
+    using Action = frelt::CrashVerdict::Action;
+    HeadlessApp headless({window("main")});
+    std::vector<Action> actions;
+    actions.reserve(5);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i) {
+        actions.push_back(headless.app.on_content_crashed("main", "crashed").action);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(actions, (std::vector<Action>{Action::reload, Action::reload, Action::reload,
+                                            Action::show_error_page, Action::give_up}));
+    EXPECT_NE(said.find("fatal: the web content of `main` ended (crashed) while its error page "
+                        "was shown; no page can be shown, so the program ends\n"),
+              std::string::npos)
+        << said;
+    auto status = headless.runtime.run(headless.app);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, frelt::fatal_exit_status);
+}
+
 TEST(AppRules, TheAppLocalOriginFollowsTheFirstWindowsScheme) {
     auto https = window("main");
     https.use_https_scheme = true;

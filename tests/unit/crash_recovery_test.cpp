@@ -1,5 +1,6 @@
 // A page whose content process ended is reloaded; one that ends again soon
-// after each of several reloads in a row gets an error page instead.
+// after each of several reloads in a row gets an error page instead, and an
+// error page that ends as soon is the end.
 #include "frelt/core/crash_recovery.hpp"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ struct Crash {
 std::vector<Action> actions(CrashRecovery& recovery, const std::vector<Crash>& crashes) {
     const auto start = CrashRecovery::Clock::time_point{} + 1h;
     std::vector<Action> seen;
+    seen.reserve(crashes.size());
     for (const auto& crash : crashes) {
         seen.push_back(recovery.on_crash(crash.label, start + crash.at).action);
     }
@@ -30,6 +32,7 @@ std::vector<Action> actions(CrashRecovery& recovery, const std::vector<Crash>& c
 TEST(CrashRecovery, ReloadsUntilThePageCrashesSoonAfterSeveralReloadsInARow) {
     const auto reload = Action::reload;
     const auto error = Action::show_error_page;
+    const auto give_up = Action::give_up;
     struct Case {
         const char* name;
         std::vector<Crash> crashes;
@@ -40,9 +43,15 @@ TEST(CrashRecovery, ReloadsUntilThePageCrashesSoonAfterSeveralReloadsInARow) {
         {"four at once",
          {{"main", 0ms}, {"main", 1s}, {"main", 2s}, {"main", 3s}},
          {reload, reload, reload, error}},
-        {"and after the error page too",
+        {"the error page ending as soon gives up",
          {{"main", 0ms}, {"main", 1s}, {"main", 2s}, {"main", 3s}, {"main", 4s}},
-         {reload, reload, reload, error, error}},
+         {reload, reload, reload, error, give_up}},
+        {"and counts from its own showing, not the last reload",
+         {{"main", 0ms}, {"main", 1s}, {"main", 2s}, {"main", 9s}, {"main", 18s}},
+         {reload, reload, reload, error, give_up}},
+        {"an error page that ran a while starts a new count",
+         {{"main", 0ms}, {"main", 1s}, {"main", 2s}, {"main", 3s}, {"main", 13s}},
+         {reload, reload, reload, error, reload}},
         {"a page that ran a while starts a new count",
          {{"main", 0ms}, {"main", 1s}, {"main", 2s}, {"main", 12s}, {"main", 13s}},
          {reload, reload, reload, reload, reload}},

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,13 +32,28 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view k_page = "<!DOCTYPE html><p>the page</p>";
 
+// Where a client sends from: a loopback address 127.0.0.N and a port (0: any).
+struct From {
+    std::uint8_t last_byte = 1;
+    std::uint16_t port = 0;
+};
+
 // A client socket, connected or holding nothing.
 class Client {
 public:
-    explicit Client(std::uint16_t port) {
+    explicit Client(std::uint16_t port, std::optional<From> from = std::nullopt) {
         auto fd = fd_test::Fd::adopt(socket(AF_INET, SOCK_STREAM, 0));
         if (!fd) {
             return;
+        }
+        if (from) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            local.sin_port = htons(from->port);
+            local.sin_addr.s_addr = htonl((127U << 24) | from->last_byte);
+            if (bind(fd.get(), reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+                return;
+            }
         }
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -63,6 +79,13 @@ public:
     }
 
     bool connected() const { return static_cast<bool>(m_fd); }
+    // The port this client sends from.
+    std::uint16_t local_port() const {
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        getsockname(m_fd.get(), reinterpret_cast<sockaddr*>(&local), &length);
+        return ntohs(local.sin_port);
+    }
     void send_text(std::string_view text) const {
         (void)::send(m_fd.get(), text.data(), text.size(), MSG_NOSIGNAL);
     }
@@ -209,6 +232,8 @@ TEST_F(LoopbackServerTest, AnswersOnlyPlainRequestsForItsOwnOrigin) {
         {"HEAD with a chunked body",
          "HEAD / HTTP/1.1\r\n" + own + "Transfer-Encoding: chunked\r\n\r\n2\r\nhi\r\n0\r\n\r\n",
          413},
+        {"GET with the identity transfer coding",
+         "GET / HTTP/1.1\r\n" + own + "Transfer-Encoding: identity\r\n\r\n", 413},
         {"GET with an empty body", "GET / HTTP/1.1\r\n" + own + "Content-Length: 0\r\n\r\n", 200},
         {"GET waiting for a go-ahead", "GET / HTTP/1.1\r\n" + own + "Expect: 100-continue\r\n\r\n",
          417},
@@ -374,6 +399,63 @@ TEST_F(LoopbackServerTest, KeepsAcceptingAfterTheProcessRanOutOfDescriptors) {
     setrlimit(RLIMIT_NOFILE, &limit);
     EXPECT_GT(refused_sockets, 0) << "the flood never ran the process out of descriptors";
     EXPECT_EQ(status_of(after), 200) << after;
+}
+
+// Every loopback address reaches the origin, and two clients may send from
+// the same port on two of them: what one does must not touch the other's
+// connection, and a flood spread over addresses meets the same cap.
+TEST_F(LoopbackServerTest, TellsClientsApartByAddressAndPortTogether) {
+    start({.max_connections = 4, .idle_timeout = 30s});
+    const std::string whole = "GET / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n";
+    std::string finished;
+    std::string refused;
+    std::string served_beyond_cap;
+    std::vector<bool> closed(4, false);
+    run_clients([&] {
+        // A refused request from 127.0.0.2 on the port a half-sent one from
+        // 127.0.0.1 uses leaves the half-sent one open to finish.
+        Client half_sent(port(), From{1, 0});
+        ASSERT_TRUE(half_sent.connected());
+        half_sent.send_text("GET / HTTP/1.1\r\n");
+        half_sent.read_all(50ms);
+        const auto shared_port = half_sent.local_port();
+        Client foreign(port(), From{2, shared_port});
+        ASSERT_TRUE(foreign.connected());
+        foreign.send_text("GET / HTTP/1.1\r\nHost: evil.example\r\n\r\n");
+        refused = foreign.read_all(1000ms);
+        half_sent.send_text("Host: " + host() + "\r\n\r\n");
+        finished = half_sent.read_all(1000ms);
+
+        // Half-sent requests from three addresses, each with a partner on
+        // another address and the same port that sends a whole request; then
+        // one more half-sent request fills the cap. A whole request beyond it
+        // is served in the place of the oldest half-sent one: a partner's
+        // request made none of them immune.
+        std::vector<Client> held;
+        for (std::uint8_t n = 3; n <= 5; ++n) {
+            held.emplace_back(port(), From{n, 0});
+            ASSERT_TRUE(held.back().connected());
+            held.back().send_text("GET / HTTP/1.1\r\n");
+            held.back().read_all(50ms);
+            Client partner(port(), From{10, held.back().local_port()});
+            ASSERT_TRUE(partner.connected());
+            partner.send_text(whole);
+            partner.read_all(1000ms);
+        }
+        held.emplace_back(port(), From{6, 0});
+        held.back().send_text("GET / HTTP/1.1\r\n");
+        held.back().read_all(50ms);
+        served_beyond_cap = request(whole, 1000ms);
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            bool left = false;
+            held[i].read_all(i == 0 ? 1000ms : 100ms, &left);
+            closed[i] = left;
+        }
+    });
+    EXPECT_EQ(status_of(refused), 421) << refused;
+    EXPECT_EQ(status_of(finished), 200) << finished;
+    EXPECT_EQ(status_of(served_beyond_cap), 200) << served_beyond_cap;
+    EXPECT_EQ(closed, (std::vector<bool>{true, false, false, false}));
 }
 
 }  // namespace

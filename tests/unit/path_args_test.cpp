@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge_fixtures.hpp"
+#include "frelt/core/platform/file.hpp"
 
 namespace {
 
@@ -61,6 +62,60 @@ TEST(PathArguments, AControlCharacterIsRefusedBeforeUse) {
                     .replied());
     EXPECT_EQ(app.call("plugin:path|basename", Json{{"path", "/a/b\xc3\xa9"}}).reply(),
               Json("b\xc3\xa9"));
+}
+
+// A path longer than the system takes is refused before any command uses it
+// (a reveal of 30 MiB once reached the session bus and cost the host its
+// connection), and no error echoes more than a short prefix of what was sent.
+TEST(PathArguments, APathLongerThanTheSystemTakesIsRefusedAndQuotedShort) {
+    const std::size_t most = frelt::platform::k_max_path_bytes;
+    const std::string longest = "/tmp/" + std::string(most - 5, 'a');
+    const std::string huge = "/tmp/" + std::string(30U << 20, '%');
+    const std::string too_long = longest + "a";
+    const std::string bound_error = "the path is " + std::to_string(most + 1) +
+                                    " bytes long, more than the " + std::to_string(most) +
+                                    " this system takes, and is not used";
+    struct Case {
+        std::string command;
+        std::string key;
+        Json args;
+        std::string problem;
+    };
+    const std::vector<Case> cases{
+        {"opener|reveal_item_in_dir", "paths", {{"paths", {"/tmp/a", too_long}}}, bound_error},
+        {"opener|reveal_item_in_dir",
+         "paths",
+         {{"paths", {huge}}},
+         "the path is " + std::to_string(huge.size()) + " bytes long, more than the " +
+             std::to_string(most) + " this system takes, and is not used"},
+        {"image|from_path", "path", {{"path", too_long}}, bound_error},
+        {"path|basename", "path", {{"path", too_long}}, bound_error},
+        {"path|join", "paths", {{"paths", {"a", too_long}}}, bound_error},
+        // A value of the wrong type is quoted by its first bytes and its size.
+        {"opener|reveal_item_in_dir",
+         "paths",
+         {{"paths", huge}},
+         "invalid type: string \"/tmp/" + std::string(59, '%') + "\"\u2026 (" +
+             std::to_string(huge.size()) + " bytes), expected a sequence"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command + " " + c.problem.substr(0, 80));
+        TestApp app;
+        auto bar = c.command.find('|');
+        EXPECT_EQ(app.call("plugin:" + c.command, c.args).error(),
+                  "invalid args `" + c.key + "` for command `" + c.command.substr(bar + 1) +
+                      "`: " + c.problem);
+        EXPECT_TRUE(app.runtime.revealed.empty());
+    }
+    // The longest path the system takes is used; a relative one as long is
+    // named by its first bytes only.
+    TestApp app;
+    EXPECT_TRUE(app.call("plugin:opener|reveal_item_in_dir", Json{{"paths", {longest}}}).replied());
+    EXPECT_EQ(app.runtime.revealed.size(), 1U);
+    const std::string relative(most, 'r');
+    EXPECT_EQ(app.call("plugin:opener|reveal_item_in_dir", Json{{"paths", {relative}}}).error(),
+              "opener: `" + std::string(64, 'r') + "\u2026 (" + std::to_string(most) +
+                  " bytes)` is not an absolute path and cannot be revealed");
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,9 +48,11 @@ struct RecordingLauncher {
 
 // What reveal_in_folders answered, when the launcher answers at once.
 std::optional<frelt::Result<void>> reveal_now(const std::vector<fs::path>& items,
-                                              const frelt::gtk::DesktopLauncher& launcher) {
+                                              const frelt::gtk::DesktopLauncher& launcher,
+                                              std::shared_ptr<frelt::gtk::FolderFallback> fallback =
+                                                  std::make_shared<frelt::gtk::FolderFallback>()) {
     std::optional<frelt::Result<void>> out;
-    frelt::gtk::reveal_in_folders(items, launcher,
+    frelt::gtk::reveal_in_folders(items, launcher, std::move(fallback),
                                   [&out](frelt::Result<void> answer) { out = std::move(answer); });
     return out;
 }
@@ -111,6 +117,39 @@ TEST_F(RevealTest, WithoutAFileManagerOpensOnlyTheContainingFolder) {
     }
 }
 
+// Without a file manager each reveal would start the folder handler: many at
+// once (or one after another) open one folder, and the rest are answered as
+// that one was, or refused for another folder, whether or not it exists.
+TEST_F(RevealTest, RevealsAskedForTogetherOpenOneFolder) {
+    RecordingLauncher recorder;
+    auto fallback = std::make_shared<frelt::gtk::FolderFallback>(std::chrono::seconds(60));
+    std::vector<std::string> answers;
+    auto reveal = [&](const std::string& item) {
+        auto answered = reveal_now({path(item)}, recorder.launcher(), fallback);
+        answers.push_back(answered && *answered ? "shown" : answered->error().message);
+    };
+    for (int i = 0; i < 300; ++i) {
+        reveal("dir/evil.html");
+    }
+    reveal("dir/sub/x");
+    reveal("dir/missing/x");
+    EXPECT_EQ(recorder.opened, std::vector<std::string>{uri("dir")});
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "shown"), 300);
+    EXPECT_EQ(answers.at(300), "cannot show `" + path("dir/sub/x") +
+                                   "` in its folder: another folder was opened a moment ago");
+    EXPECT_EQ(answers.at(301), "cannot show `" + path("dir/missing/x") +
+                                   "` in its folder: another folder was opened a moment ago");
+
+    // Once the spacing has passed, a folder is opened again.
+    RecordingLauncher unspaced;
+    auto every_time = std::make_shared<frelt::gtk::FolderFallback>(std::chrono::seconds(0));
+    for (const auto* item : {"dir/evil.html", "dir/sub/x"}) {
+        auto answered = reveal_now({path(item)}, unspaced.launcher(), every_time);
+        EXPECT_TRUE(answered && *answered);
+    }
+    EXPECT_EQ(unspaced.opened, (std::vector<std::string>{uri("dir"), uri("dir/sub")}));
+}
+
 TEST_F(RevealTest, AFileManagerShowsEveryItemAndNothingIsOpened) {
     RecordingLauncher recorder;
     recorder.has_file_manager = true;
@@ -150,10 +189,14 @@ public:
             g_dbus_method_invocation_return_dbus_error(call, "org.example.Gone", "test over");
         }
         g_dbus_connection_unregister_object(m_bus.get(), m_object);
-        g_dbus_connection_close_sync(m_bus.get(), nullptr, nullptr);
+        if (!bus_closed()) {
+            g_dbus_connection_close_sync(m_bus.get(), nullptr, nullptr);
+        }
     }
     StandInFileManager(const StandInFileManager&) = delete;
     StandInFileManager& operator=(const StandInFileManager&) = delete;
+
+    bool bus_closed() const { return g_dbus_connection_is_closed(m_bus.get()) != FALSE; }
 
     std::vector<std::vector<std::string>> asked;
     // Calls that arrived while the reveal had not answered yet.
@@ -259,10 +302,12 @@ TEST_F(RevealTest, TheMainLoopRunsWhileTheFileManagerTakesItsTime) {
 
         std::optional<frelt::Result<void>> answer;
         const std::vector<fs::path> items{path("dir/evil.html")};
-        frelt::gtk::reveal_in_folders(items, launcher, [&](frelt::Result<void> outcome) {
-            revealed = true;
-            answer = std::move(outcome);
-        });
+        frelt::gtk::reveal_in_folders(items, launcher,
+                                      std::make_shared<frelt::gtk::FolderFallback>(),
+                                      [&](frelt::Result<void> outcome) {
+                                          revealed = true;
+                                          answer = std::move(outcome);
+                                      });
         EXPECT_FALSE(revealed) << "answered before the file manager was asked";
         while (!revealed && !gave_up) {
             g_main_context_iteration(nullptr, TRUE);
@@ -282,6 +327,144 @@ TEST_F(RevealTest, TheMainLoopRunsWhileTheFileManagerTakesItsTime) {
                                                    : std::vector<std::string>{});
     }
     g_test_dbus_down(test_bus.get());
+}
+
+// A session bus of the test's own at a fixed address, which it can stop and
+// start again there.
+class RestartableBus {
+public:
+    explicit RestartableBus(fs::path socket) : m_socket(std::move(socket)) { start(); }
+    ~RestartableBus() { stop(); }
+    RestartableBus(const RestartableBus&) = delete;
+    RestartableBus& operator=(const RestartableBus&) = delete;
+
+    std::string address() const { return "unix:path=" + m_socket.string(); }
+
+    void start() {
+        fs::remove(m_socket);
+        const std::string listen = "--address=" + address();
+        const char* argv[] = {"dbus-daemon", "--session",    "--nofork",
+                              "--nopidfile", listen.c_str(), nullptr};
+        m_daemon = GObjectPtr<GSubprocess>::adopt(
+            g_subprocess_newv(argv, G_SUBPROCESS_FLAGS_STDOUT_SILENCE, nullptr));
+        ASSERT_TRUE(m_daemon);
+        for (int i = 0; i < 1000 && !fs::exists(m_socket); ++i) {
+            g_usleep(10000);
+        }
+        ASSERT_TRUE(fs::exists(m_socket));
+    }
+
+    // Stops and resumes the daemon as SIGSTOP and SIGCONT do: the socket stays,
+    // and nothing answers on it meanwhile.
+    void pause(bool paused) {
+        g_subprocess_send_signal(m_daemon.get(), paused ? SIGSTOP : SIGCONT);
+    }
+
+    void stop() {
+        if (m_daemon) {
+            pause(false);
+            g_subprocess_force_exit(m_daemon.get());
+            g_subprocess_wait(m_daemon.get(), nullptr, nullptr);
+            m_daemon.reset();
+        }
+    }
+
+private:
+    fs::path m_socket;
+    GObjectPtr<GSubprocess> m_daemon;
+};
+
+// Runs the loop until `done` holds; false when it never did.
+bool iterate_until(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        g_main_context_iteration(nullptr, FALSE);
+        g_usleep(1000);
+    }
+    return done();
+}
+
+// The session bus going away (stopped, restarted, or dropping the shell's
+// connection for a message too large) does not end the program, as GLib's
+// shared connection would by raising SIGTERM; and the next reveal reaches
+// the file manager on the bus that is there now.
+TEST_F(RevealTest, ABusThatWentAwayEndsNothingAndIsReachedAgain) {
+    RestartableBus bus(m_root / "bus");
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), TRUE);
+    auto launcher = frelt::gtk::system_launcher({.timeout = std::chrono::milliseconds(2000)});
+    RecordingLauncher recorder;
+    launcher.open_default = recorder.launcher().open_default;
+    const std::vector<fs::path> items{path("dir/evil.html")};
+
+    bool revealed = false;
+    std::optional<frelt::Result<void>> answer;
+    auto fallback = std::make_shared<frelt::gtk::FolderFallback>();
+    auto reveal = [&] {
+        answer.reset();
+        frelt::gtk::reveal_in_folders(items, launcher, fallback, [&](frelt::Result<void> outcome) {
+            answer = std::move(outcome);
+        });
+    };
+    {
+        // The bus goes while the call waits for the file manager's answer.
+        StandInFileManager before(bus.address(), StandInFileManager::Answer::never, &revealed);
+        reveal();
+        ASSERT_TRUE(iterate_until([&] { return before.asked.size() == 1; }));
+        bus.stop();
+        EXPECT_TRUE(iterate_until([&] { return answer.has_value(); }));
+        EXPECT_TRUE(iterate_until([&] { return before.bus_closed(); }));
+    }
+    EXPECT_EQ(recorder.opened, std::vector<std::string>{uri("dir")});
+    bus.start();
+    StandInFileManager after(bus.address(), StandInFileManager::Answer::shows, &revealed);
+    reveal();
+    EXPECT_TRUE(iterate_until([&] { return answer.has_value(); }));
+    EXPECT_EQ(after.asked.size(), 1U);
+    EXPECT_EQ(recorder.opened.size(), 1U) << "fell back to opening the folder again";
+    g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+// A session bus that has stopped answering (SIGSTOP) holds up neither the
+// reveal nor the opening of the folder: GIO would wait for the bus before it
+// starts the handler; the launcher's wait ends with its deadline.
+TEST_F(RevealTest, AStoppedBusHoldsUpNothing) {
+    RestartableBus bus(m_root / "bus");
+    // The desktop's folder handler only writes down what it is given.
+    const auto handler = m_root / "folders.sh";
+    const auto opened = m_root / "opened.txt";
+    std::ofstream(handler) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+    fs::permissions(handler, fs::perms::owner_all);
+    fs::create_directories(m_root / "data" / "applications");
+    fs::create_directories(m_root / "config");
+    std::ofstream(m_root / "data" / "applications" / "recording-folders.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Folders\nExec=" << handler.string()
+        << " %u\nMimeType=inode/directory;\n";
+    std::ofstream(m_root / "config" / "mimeapps.list")
+        << "[Default Applications]\ninode/directory=recording-folders.desktop\n";
+    g_setenv("XDG_DATA_HOME", (m_root / "data").c_str(), TRUE);
+    g_setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), TRUE);
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), TRUE);
+    bus.pause(true);
+
+    auto launcher = frelt::gtk::system_launcher({.timeout = std::chrono::milliseconds(300)});
+    std::optional<frelt::Result<void>> answer;
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<fs::path> items{path("dir/evil.html")};
+    frelt::gtk::reveal_in_folders(
+        items, launcher, std::make_shared<frelt::gtk::FolderFallback>(),
+        [&](frelt::Result<void> outcome) { answer = std::move(outcome); });
+    const bool answered = iterate_until(
+        [&] { return answer.has_value() && fs::exists(opened) && fs::file_size(opened) > 0; });
+    const auto waited = std::chrono::steady_clock::now() - started;
+    bus.pause(false);
+    ASSERT_TRUE(answered) << "the reveal or the folder handler waited for the bus";
+    EXPECT_TRUE(*answer);
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    std::ifstream written(opened);
+    std::string line;
+    std::getline(written, line);
+    EXPECT_EQ(line, path("dir"));
+    g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace

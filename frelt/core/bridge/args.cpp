@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "../control_chars.hpp"
+#include "../platform/file.hpp"
+#include "../text_prefix.hpp"
 
 namespace frelt {
 namespace {
@@ -71,8 +73,16 @@ std::string describe_value(const Json& value) {
             return "integer `" + std::to_string(value.get<std::uint64_t>()) + "`";
         case Json::value_t::number_float:
             return "floating point `" + float_text(value.get<double>()) + "`";
-        case Json::value_t::string:
-            return "string " + value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        case Json::value_t::string: {
+            const auto& text = value.get_ref<const std::string&>();
+            if (text.size() <= k_quoted_bytes) {
+                return "string " + value.dump(-1, ' ', false, Json::error_handler_t::replace);
+            }
+            return "string " +
+                   Json(text.substr(0, k_quoted_bytes))
+                       .dump(-1, ' ', false, Json::error_handler_t::replace) +
+                   "… (" + std::to_string(text.size()) + " bytes)";
+        }
         case Json::value_t::array:
             return "sequence";
         case Json::value_t::object:
@@ -211,6 +221,12 @@ Result<std::vector<std::string>> CommandArgs::strings(std::string_view key) cons
 }
 
 Result<void> CommandArgs::check_path(std::string_view key, std::string_view path) const {
+    if (path.size() > platform::k_max_path_bytes) {
+        return error(key, "the path is " + std::to_string(path.size()) +
+                              " bytes long, more than the " +
+                              std::to_string(platform::k_max_path_bytes) +
+                              " this system takes, and is not used");
+    }
     if (auto control = first_control_char(path)) {
         return error(key, "the path holds " + control->described() + " and is not used");
     }

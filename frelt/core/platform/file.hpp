@@ -7,6 +7,14 @@
 
 namespace frelt::platform {
 
+// The longest path the system takes, in bytes: a longer one is refused
+// before anything is done with it.
+#ifdef _WIN32
+inline constexpr std::size_t k_max_path_bytes = 32767;  // a long path, in UTF-16 units
+#else
+inline constexpr std::size_t k_max_path_bytes = 4095;  // PATH_MAX, less the NUL
+#endif
+
 // Why a file was not read.
 enum class FileRefusal {
     not_a_regular_file,  // missing, not allowed, or a folder, pipe, device, socket

@@ -15,6 +15,7 @@
 #include "../acl/authority.hpp"
 #include "../acl/glob.hpp"
 #include "../scripts.hpp"
+#include "../text_prefix.hpp"
 #include "command_table.hpp"
 #include "launch_url.hpp"
 
@@ -69,7 +70,7 @@ bool url_in_scope(const CommandContext& c, std::string_view url) {
 Result<void> no_program(CommandContext& c) {
     FRELT_TRY(auto with, c.args.optional_string("with"));
     if (with) {
-        return Error{"opener: opening with a chosen program (`" + std::string(*with) +
+        return Error{"opener: opening with a chosen program (`" + text_prefix(*with) +
                      "`) is not allowed; only the system's default handler is used"};
     }
     return {};
@@ -95,7 +96,8 @@ Result<std::vector<std::filesystem::path>> reveal_paths(CommandContext& c) {
             return Error{"opener: an empty path cannot be revealed"};
         }
         if (!std::filesystem::path(path).is_absolute()) {
-            return Error{"opener: `" + path + "` is not an absolute path and cannot be revealed"};
+            return Error{"opener: `" + text_prefix(path) +
+                         "` is not an absolute path and cannot be revealed"};
         }
         items.emplace_back(path);
     }
@@ -111,7 +113,7 @@ constexpr std::array<PluginCommand, 3> k_commands{{
              return failure("opener: " + usable.error().message);
          }
          if (!url_in_scope(c, url)) {
-             return failure("opener: `" + std::string(url) +
+             return failure("opener: `" + text_prefix(url) +
                             "` is outside the addresses this application may open");
          }
          return launched(c.env.runtime().open_url(url, std::nullopt));

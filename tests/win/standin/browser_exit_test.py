@@ -86,6 +86,30 @@ class BrowserExitTest(unittest.TestCase):
         self.assertEqual(released, ["controller"] * (RELOADS + 2) + ["environment"])
 
 
+class ErrorPageLostTooTest(unittest.TestCase):
+    """The web view with the error page loses its browser as well: nothing is
+    made again, and the program ends as after a fatal error."""
+
+    @classmethod
+    def setUpClass(cls):
+        with s.WineSession() as wine:
+            cls.session = s.run(wine, [
+                {"step": "process_failed", "kind": 0, "webviews": list(range(1, RELOADS + 3))},
+                {"step": "pump", "turns": 3},
+            ])
+
+    def test_the_program_ends_with_101_and_says_why(self):
+        run = self.session
+        self.assertEqual(run.status, 101, run.err)
+        self.assertEqual(len(run.calls("Environment.CreateCoreWebView2Controller")), RELOADS + 2)
+        self.assertEqual(len(run.calls("ICoreWebView2.NavigateToString")), 1)
+        self.assertIn("fatal: the web content of `main` ended (its browser process exited) "
+                      "while its error page was shown", run.err)
+        released = [l["object"] for l in run.lines if l.get("event") == "released"
+                    and l["object"] in ("controller", "environment")]
+        self.assertEqual(released[-1:], ["environment"], run.err)
+
+
 if __name__ == "__main__":
     if not s.have_wine():
         sys.exit(s.SKIP)

@@ -21,6 +21,9 @@ void remake_after_browser_exit(const StatePtr& state) {
     }
     auto verdict =
         state->host.on_content_crashed(state->config.label, "its browser process exited");
+    if (verdict.action == CrashVerdict::Action::give_up) {
+        return;  // the core is ending the program: nothing is made again
+    }
     state->webview.reset();
     state->document_started = false;
     if (auto old_controller = std::move(state->controller)) {
@@ -59,6 +62,9 @@ void on_process_failed(const StatePtr& state, ICoreWebView2ProcessFailedEventArg
     // The page's content process is gone and the view shows the runtime's own
     // error page; the core says what comes next.
     auto verdict = state->host.on_content_crashed(state->config.label, "crashed");
+    if (verdict.action == CrashVerdict::Action::give_up) {
+        return;  // the core is ending the program
+    }
     HRESULT done =
         verdict.action == CrashVerdict::Action::reload
             ? state->webview->Reload()
