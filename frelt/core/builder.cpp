@@ -25,6 +25,10 @@ Builder& Builder::command_handler(CommandHandler handler) {
     return *this;
 }
 
+Builder& Builder::commands(Commands table) {
+    return command_handler(std::move(table).handler());
+}
+
 Result<int> Builder::run(Context context) && {
     auto runtime = make_runtime();
     if (!runtime) {

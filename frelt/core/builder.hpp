@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bridge/invoke.hpp"
+#include "commands/commands.hpp"
 #include "context.hpp"
 #include "plugin.hpp"
 #include "result.hpp"
@@ -23,6 +24,8 @@ public:
     // Adds a plug-in, replacing an earlier one of the same name.
     Builder& plugin(std::unique_ptr<Plugin> plugin);
     Builder& command_handler(CommandHandler handler);
+    // The application's typed commands, as its command handler.
+    Builder& commands(Commands table);
 
     [[nodiscard]] Result<int> run(Context context) &&;
 
