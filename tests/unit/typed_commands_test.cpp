@@ -22,8 +22,11 @@ struct Answers {
 bool call(const Commands& table, const std::string& command, frelt::InvokePayload payload,
           Answers& answers) {
     frelt::Invoke invoke{
-        command, std::move(payload), {},
-        frelt::InvokeResponder(command, [&](InvokeAnswer a) { answers.list.push_back(std::move(a)); }),
+        command,
+        std::move(payload),
+        {},
+        frelt::InvokeResponder(command,
+                               [&](InvokeAnswer a) { answers.list.push_back(std::move(a)); }),
         {}};
     return table.handle(invoke);
 }
@@ -31,13 +34,14 @@ bool call(const Commands& table, const std::string& command, frelt::InvokePayloa
 Commands sample_table() {
     Commands table;
     table.add("add", {"a", "b"}, [](int a, int b) { return a + b; });
-    table.add("label", {"text", "times"}, [](const std::string& text, std::optional<std::uint8_t> times) {
-        std::string out;
-        for (int i = 0; i < times.value_or(1); ++i) {
-            out += text;
-        }
-        return out;
-    });
+    table.add("label", {"text", "times"},
+              [](const std::string& text, std::optional<std::uint8_t> times) {
+                  std::string out;
+                  for (int i = 0; i < times.value_or(1); ++i) {
+                      out += text;
+                  }
+                  return out;
+              });
     table.add("sum", {"values"}, [](const std::vector<double>& values) {
         double total = 0;
         for (double v : values) {
@@ -128,11 +132,13 @@ TEST(TypedCommands, OtherNamesAreLeftUntouched) {
     auto table = sample_table();
     for (const std::string name : {"Add", "add ", "ad", "", "plugin:add"}) {
         Answers answers;
-        frelt::Invoke invoke{name, Json{{"a", 1}, {"b", 2}}, {},
-                             frelt::InvokeResponder(name, [&](InvokeAnswer a) {
-                                 answers.list.push_back(std::move(a));
-                             }),
-                             {}};
+        frelt::Invoke invoke{
+            name,
+            Json{{"a", 1}, {"b", 2}},
+            {},
+            frelt::InvokeResponder(name,
+                                   [&](InvokeAnswer a) { answers.list.push_back(std::move(a)); }),
+            {}};
         EXPECT_FALSE(table.handle(invoke)) << name;
         EXPECT_FALSE(invoke.responder.answered()) << name;
     }
@@ -141,14 +147,13 @@ TEST(TypedCommands, OtherNamesAreLeftUntouched) {
 TEST(TypedCommands, LaterAnswersAfterTheFunctionReturned) {
     std::vector<frelt::Later<std::string>> pending;
     Commands table;
-    table.add("slow", {"name"},
-              [&](const std::string& name, frelt::Later<std::string> later) {
-                  if (name.empty()) {
-                      later.reject("no name");
-                      return;
-                  }
-                  pending.push_back(std::move(later));
-              });
+    table.add("slow", {"name"}, [&](const std::string& name, frelt::Later<std::string> later) {
+        if (name.empty()) {
+            later.reject("no name");
+            return;
+        }
+        pending.push_back(std::move(later));
+    });
     Answers first;
     Answers second;
     Answers third;

@@ -17,8 +17,7 @@ CommandHandler Commands::handler() && {
     };
 }
 
-Error Commands::argument_error(const Invoke& call, std::string_view key,
-                               std::string_view problem) {
+Error Commands::argument_error(const Invoke& call, std::string_view key, std::string_view problem) {
     return Error{"invalid args `" + std::string(key) + "` for command `" + call.command +
                  "`: " + std::string(problem)};
 }

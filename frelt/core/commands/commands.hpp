@@ -40,7 +40,8 @@ public:
     // A command without parameters: it runs whatever arguments the call brings.
     template <class F>
     Commands& add(std::string name, F function) {
-        return add_entry(std::move(name), std::array<std::string_view, 0>{}, std::function{function});
+        return add_entry(std::move(name), std::array<std::string_view, 0>{},
+                         std::function{function});
     }
 
     // A command whose parameters are named in order; a second function of the
@@ -91,8 +92,7 @@ private:
         static_assert(N == decoded, "name every parameter the page gives, in order");
         static_assert(!later || std::is_void_v<R>, "a command that answers later returns void");
         m_entries.insert_or_assign(
-            std::move(name),
-            Entry([names, function = std::move(function)](Invoke& call) {
+            std::move(name), Entry([names, function = std::move(function)](Invoke& call) {
                 run<later>(call, names, function, std::make_index_sequence<decoded>());
             }));
         return *this;
@@ -103,7 +103,8 @@ private:
     static Error argument_error(const Invoke& call, std::string_view key, std::string_view problem);
 
     template <class T>
-    static std::optional<T> decode(Invoke& call, std::string_view key, std::optional<Error>& error) {
+    static std::optional<T> decode(Invoke& call, std::string_view key,
+                                   std::optional<Error>& error) {
         if (error) {
             return std::nullopt;
         }
@@ -125,7 +126,8 @@ private:
 
     template <bool later, std::size_t N, class R, class... Args, std::size_t... I>
     static void run(Invoke& call, const std::array<std::string_view, N>& names,
-                    const std::function<R(Args...)>& function, std::index_sequence<I...> /*unused*/) {
+                    const std::function<R(Args...)>& function,
+                    std::index_sequence<I...> /*unused*/) {
         using Params = std::tuple<std::decay_t<Args>...>;
         std::optional<Error> error;
         // Braces read the parameters in order and stop at the first error.

@@ -64,8 +64,7 @@ std::string number_name() {
 }
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct Decode<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Decode<T> {
     static Result<T> from(const Json& value) {
         if (value.is_number_unsigned()) {
             auto n = value.get<std::uint64_t>();
@@ -87,7 +86,7 @@ struct Decode<T> {
 
 // Whole numbers are numbers too.
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct Decode<T> {
     static Result<T> from(const Json& value) {
         if (!value.is_number()) {
