@@ -5,6 +5,7 @@
 
 #include "bridge/invoke.hpp"
 #include "commands/commands.hpp"
+#include "commands/emitter.hpp"
 #include "context.hpp"
 #include "plugin.hpp"
 #include "result.hpp"
@@ -26,6 +27,8 @@ public:
     Builder& command_handler(CommandHandler handler);
     // The application's typed commands, as its command handler.
     Builder& commands(Commands table);
+    // Raises events for the page from the application's code while run() runs.
+    Emitter emitter() const { return Emitter(m_emitter_link); }
 
     [[nodiscard]] Result<int> run(Context context) &&;
 
@@ -36,6 +39,7 @@ private:
 
     std::vector<std::unique_ptr<Plugin>> m_plugins;
     CommandHandler m_handler;
+    std::shared_ptr<Emitter::Link> m_emitter_link = std::make_shared<Emitter::Link>();
 };
 
 }  // namespace frelt
