@@ -14,6 +14,9 @@ foreach(part core scripts shell headless gtk win32)
   endif()
 endforeach()
 
+# The shell's headers are C++20, for whoever includes them.
+target_compile_features(frelt_core PUBLIC cxx_std_20)
+
 if(CMAKE_CROSSCOMPILING OR WIN32)
   return()
 endif()
