@@ -4,8 +4,8 @@ namespace frelt::gtk {
 
 InspectorKeys::InspectorKeys(WebKitWebView* view)
     : m_view(view),
-      m_key_signal(connect_signal(view, "key-press-event",
-                                  G_CALLBACK(&InspectorKeys::on_key_press), this)) {}
+      m_key_signal(connect_signal(view, "key-press-event", G_CALLBACK(&InspectorKeys::on_key_press),
+                                  this)) {}
 
 bool InspectorKeys::opens_inspector(guint keyval, GdkModifierType state) {
     const auto held = state & gtk_accelerator_get_default_mod_mask();
