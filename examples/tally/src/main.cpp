@@ -1,5 +1,6 @@
 // tally: a running total. The page asks the native side to add; the native
 // side answers with the sum and tells every window about it with an event.
+#include <cstdint>
 #include <frelt/core/builder.hpp>
 #include <frelt/core/context_thread.hpp>
 #include <frelt/core/fatal.hpp>
@@ -18,7 +19,8 @@ int main() {
     });
     builder.commands(std::move(commands));
 
-    auto status = std::move(builder).run(frelt::build_context_on_thread(app_generated::generate_context));
+    auto status =
+        std::move(builder).run(frelt::build_context_on_thread(app_generated::generate_context));
     if (!status) {
         frelt::fatal("tally: " + status.error().message);
     }
