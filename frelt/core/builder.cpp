@@ -25,6 +25,10 @@ Builder& Builder::command_handler(CommandHandler handler) {
     return *this;
 }
 
+Builder& Builder::commands(Commands table) {
+    return command_handler(std::move(table).handler());
+}
+
 Result<int> Builder::run(Context context) && {
     auto runtime = make_runtime();
     if (!runtime) {
@@ -39,8 +43,11 @@ Result<int> Builder::run(Context context) && {
     }
     App app(std::move(context), std::move(plugins), std::move(m_handler), *runtime,
             environment_logger());
+    m_emitter_link->app = &app;
+    auto status = runtime->run(app);
+    m_emitter_link->app = nullptr;
     // The application goes before the runtime it was built on.
-    return runtime->run(app);
+    return status;
 }
 
 }  // namespace frelt

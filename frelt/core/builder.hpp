@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "bridge/invoke.hpp"
+#include "commands/commands.hpp"
+#include "commands/emitter.hpp"
 #include "context.hpp"
 #include "plugin.hpp"
 #include "result.hpp"
@@ -23,6 +25,10 @@ public:
     // Adds a plug-in, replacing an earlier one of the same name.
     Builder& plugin(std::unique_ptr<Plugin> plugin);
     Builder& command_handler(CommandHandler handler);
+    // The application's typed commands, as its command handler.
+    Builder& commands(Commands table);
+    // Raises events for the page from the application's code while run() runs.
+    Emitter emitter() const { return Emitter(m_emitter_link); }
 
     [[nodiscard]] Result<int> run(Context context) &&;
 
@@ -33,6 +39,7 @@ private:
 
     std::vector<std::unique_ptr<Plugin>> m_plugins;
     CommandHandler m_handler;
+    std::shared_ptr<Emitter::Link> m_emitter_link = std::make_shared<Emitter::Link>();
 };
 
 }  // namespace frelt

@@ -139,6 +139,9 @@ GtkWebviewWindow::GtkWebviewWindow(GtkRuntime& runtime, Host& host, const Window
     // The configuration asks for no zoom of its own: one CSS pixel per
     // logical pixel of the window.
     m_zoom = std::make_unique<PageZoom>(m_view, 1.0);
+    if (config.devtools.value_or(false)) {
+        m_inspector_keys = std::make_unique<InspectorKeys>(m_view);
+    }
     m_box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_end(GTK_BOX(m_box), view_widget, TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window), m_box);
@@ -157,6 +160,7 @@ GtkWebviewWindow::~GtkWebviewWindow() {
     // Calls still waiting are answered (with an error) while the view exists.
     m_drops.reset();
     m_zoom.reset();
+    m_inspector_keys.reset();
     m_policy_signal.reset();
     m_crash_signal.reset();
     m_bridge.reset();

@@ -10,6 +10,7 @@
 #include "../core/runtime.hpp"
 #include "drop_handler.hpp"
 #include "glib_handles.hpp"
+#include "inspector_keys.hpp"
 #include "page_zoom.hpp"
 #include "webview_bridge.hpp"
 
@@ -69,6 +70,7 @@ private:
     SignalConnection m_crash_signal;
     std::unique_ptr<DropHandler> m_drops;
     std::unique_ptr<PageZoom> m_zoom;
+    std::unique_ptr<InspectorKeys> m_inspector_keys;
     // Connected until the toplevel is destroyed, by GTK or by this object.
     SignalConnection m_destroy_signal;
 };

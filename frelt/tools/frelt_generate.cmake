@@ -38,5 +38,5 @@ function(frelt_generate_context library)
   add_library(${library} STATIC ${out}/context.cpp ${out}/assets.cpp ${out}/authority.cpp
     ${out}/icon.cpp ${out}/scripts.cpp)
   target_include_directories(${library} PUBLIC ${out})
-  target_link_libraries(${library} PUBLIC frelt_shell)
+  target_link_libraries(${library} PUBLIC frelt::shell)
 endfunction()

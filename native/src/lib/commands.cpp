@@ -1,23 +1,23 @@
 #include "commands.hpp"
 
 #include <string>
+#include <string_view>
 
-#include "frelt/core/bridge/args.hpp"
+#include "frelt/core/commands/commands.hpp"
 
 namespace vorle {
 
+frelt::Commands commands() {
+    frelt::Commands table;
+    table.add("greet", {"name"}, [](std::string_view name) {
+        return "Hello, " + std::string(name) + "! You've been greeted from C++!";
+    });
+    return table;
+}
+
 bool handle_command(frelt::Invoke& call) {
-    if (call.command != "greet") {
-        return false;
-    }
-    frelt::CommandArgs args(call.command, call.payload);
-    auto name = args.string("name");
-    if (!name) {
-        call.responder.reject(name.error().message);
-        return true;
-    }
-    call.responder.resolve("Hello, " + std::string(*name) + "! You've been greeted from C++!");
-    return true;
+    static const frelt::Commands table = commands();
+    return table.handle(call);
 }
 
 }  // namespace vorle

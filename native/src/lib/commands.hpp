@@ -1,10 +1,14 @@
 #pragma once
 
 #include "frelt/core/bridge/invoke.hpp"
+#include "frelt/core/commands/commands.hpp"
 
 namespace vorle {
 
-// The application's command table: `greet`. Returns whether it handled the call.
+// The application's command table: `greet`.
+frelt::Commands commands();
+
+// The table as one handler. Returns whether it handled the call.
 bool handle_command(frelt::Invoke& call);
 
 }  // namespace vorle

@@ -12,7 +12,7 @@ namespace vorle {
 int run() {
     auto builder = frelt::Builder::create_default();
     builder.plugin(frelt::make_opener_plugin({.open_js_links = true}));
-    builder.command_handler(handle_command);
+    builder.commands(commands());
     auto context = frelt::build_context_on_thread(app_generated::generate_context);
     auto status = std::move(builder).run(std::move(context));
     if (!status) {

@@ -3,6 +3,9 @@
 // web view commits a new document. Never part of the shipped executable.
 //   hold      kept unanswered
 //   release   answers every held call with "released", then itself with null
+// PROBE_DEVTOOLS=on turns the window's developer tools on, which vorle leaves off.
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +32,11 @@ int wmain() {
         return false;
     });
     auto context = frelt::build_context_on_thread(app_generated::generate_context);
+    if (const char* devtools = std::getenv("PROBE_DEVTOOLS"); devtools != nullptr) {
+        for (auto& window : context.config.app.windows) {
+            window.devtools = std::string_view(devtools) == "on";
+        }
+    }
     auto status = std::move(builder).run(std::move(context));
     if (!status) {
         frelt::fatal("error while running the probe: " + status.error().message);

@@ -29,7 +29,8 @@ Result<void> apply_settings(ICoreWebView2& webview, const WindowConfig& config) 
         return Error{"the web view's settings could not be reached: " + hresult_text(got)};
     }
     FRELT_TRY_VOID(check(settings->put_IsStatusBarEnabled(FALSE), "IsStatusBarEnabled"));
-    FRELT_TRY_VOID(check(settings->put_AreDevToolsEnabled(FALSE), "AreDevToolsEnabled"));
+    FRELT_TRY_VOID(check(settings->put_AreDevToolsEnabled(flag(config.devtools.value_or(false))),
+                         "AreDevToolsEnabled"));
     FRELT_TRY_VOID(
         check(settings->put_IsScriptEnabled(flag(!config.javascript_disabled)), "IsScriptEnabled"));
     FRELT_TRY_VOID(check(settings->put_IsWebMessageEnabled(TRUE), "IsWebMessageEnabled"));

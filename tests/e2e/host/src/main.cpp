@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -80,6 +81,12 @@ int main() {
     builder.command_handler(
         [held](frelt::Invoke& call) { return handle_test_command(call, *held); });
     auto context = frelt::build_context_on_thread(app_generated::generate_context);
+    // The developer tools, which the configuration leaves off, for the tests of them.
+    if (const char* devtools = std::getenv("FRELT_E2E_DEVTOOLS"); devtools != nullptr) {
+        for (auto& window : context.config.app.windows) {
+            window.devtools = std::string_view(devtools) == "on";
+        }
+    }
     auto status = std::move(builder).run(std::move(context));
     if (!status) {
         frelt::fatal("error while running the test host: " + status.error().message);
