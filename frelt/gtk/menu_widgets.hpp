@@ -20,6 +20,9 @@ using ItemChosen = std::function<void(std::uint32_t key)>;
 void fill_menu(GtkMenuShell* shell, const std::vector<MenuEntry>& entries,
                GtkAccelGroup* accelerators, const std::shared_ptr<ItemChosen>& chosen);
 
+// The GDK key value of an accelerator's key (0 for none GDK knows).
+guint accelerator_keyval(const std::string& key);
+
 // An RGBA image as a pixbuf of its own pixels.
 GdkPixbuf* pixbuf_from_rgba(const RgbaImage& image);
 

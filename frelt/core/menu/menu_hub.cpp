@@ -128,6 +128,7 @@ void MenuHub::remove_tray(std::uint32_t key) {
 Result<void> MenuHub::show_tray(std::uint32_t key, const TrayState& tray) {
     FRELT_TRY(auto* shell, shell());
     TrayView view = tray.view;
+    view.id = tray.id;
     if (tray.menu) {
         view.menu = tray.menu->menu->view();
     }

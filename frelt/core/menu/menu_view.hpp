@@ -59,6 +59,7 @@ struct MenuView {
 };
 
 struct TrayView {
+    std::string id;  // the page's id of the icon
     std::string tooltip;
     std::string title;
     bool visible = true;
