@@ -68,6 +68,7 @@ class TrayPanelTest(unittest.TestCase):
         self.addCleanup(self.harness.close)
         self.desk.env["FRELT_E2E_HARNESS"] = self.harness.url
         self.desk.env["FRELT_E2E_TRAY"] = "1"
+        self.desk.env["FRELT_LOG"] = "error"
         self.stderr = os.path.join(self.desk.root, "host.err")
         self.process = self.desk.spawn([HOST], stderr=self.stderr)
         self.addCleanup(lambda: self.process.poll() is None and self.process.kill())
@@ -77,7 +78,11 @@ class TrayPanelTest(unittest.TestCase):
             window = self.desk.wait_for_window("frelt-test-host")[0]
             self.desk.xdotool("windowmove", "--sync", window, 300, 300)
         except TimeoutError as error:
-            raise AssertionError(f"{error}; stderr: {open(self.stderr).read()[-3000:]}")
+            raise AssertionError(f"{error}; stderr: {self.host_errors()}")
+
+    def host_errors(self):
+        with open(self.stderr) as stream:
+            return stream.read()[-3000:]
 
     def names(self):
         return self.gdbus("org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -125,7 +130,7 @@ class TrayPanelTest(unittest.TestCase):
             return wait_until(enough, f"fewer than {count} events heard")
         except TimeoutError:
             self.fail(f"heard {self.harness.reports.get('heard')}; "
-                      f"stderr: {open(self.stderr).read()[-2000:]}")
+                      f"stderr: {self.host_errors()}")
 
     def dump_menu(self, name):
         result = subprocess.run([DUMPER, f"--dbus-name={name}", "--dbus-object=/MenuBar"],
@@ -150,6 +155,13 @@ class TrayPanelTest(unittest.TestCase):
         time.sleep(0.3)
         self.desk.xdotool("click", "1")
 
+    def menu_call(self, name, method, *args):
+        result = subprocess.run(["gdbus", "call", "--session", "--dest", name, "--object-path",
+                                 "/MenuBar", "--method", "com.canonical.dbusmenu." + method,
+                                 "--", *args], env=self.desk.env, capture_output=True,
+                                text=True, timeout=20)
+        return result.stdout.strip() if result.returncode == 0 else "error"
+
     def signals_of(self, log, sender):
         with open(log) as stream:
             return re.findall(rf"signal .*sender={re.escape(sender)} .*member=(\w+)", stream.read())
@@ -169,12 +181,22 @@ class TrayPanelTest(unittest.TestCase):
         self.assertIn("\"label\": 'show__grid'", menu)
         self.assertIn("\"shortcut\": [['Control', 'Page_Up']]", menu)
         self.assertIn("\"toggle-state\": 0", menu)
+        self.assertRegex(menu, r'"icon-data": .*0x89, 0x50, 0x4e, 0x47')  # a PNG file
+
+        # What the panel never asks: unknown ids are errors, properties real.
+        for args, answer in (
+                (("GetProperty", "1", "label"), "(<'show__grid'>,)"),
+                (("GetProperty", "999", "label"), "error"),
+                (("GetLayout", "999", "-1", "[]"), "error"),
+                (("EventGroup", "[(999, 'clicked', <0>, 0)]"), "error"),
+                (("AboutToShow", "999"), "error")):
+            self.assertEqual(self.menu_call(name, *args), answer, args)
 
         # The panel draws the icon's own pixels; a click opens its menu, and
         # choosing the check item reaches the page and toggles it.
         icon = wait_until(self.red_in_panel, "the icon's pixels never showed in the panel")
         self.assertGreaterEqual(icon[2] - icon[0], 10)
-        self.choose(icon, 0, 2)
+        self.choose(icon, 0, 3)
         self.assertEqual(self.heard(1)[0], {"event": "frelt://menu", "grid": True,
                                             "payload": {"id": "grid", "checked": True}})
         wait_until(lambda: "\"toggle-state\": 1" in self.dump_menu(name),
@@ -205,6 +227,23 @@ class TrayPanelTest(unittest.TestCase):
         self.assertEqual(self.desk.close_with_keyboard(window, self.process), 0)
         wait_until(lambda: name not in self.registered(), "the watcher kept the icon")
         wait_until(lambda: self.red_in_panel() is None, "the panel kept the icon")
+
+    def test_bus_gone(self):
+        # The session bus ends under a running icon: the icon goes with it,
+        # the program does not.
+        name = wait_until(self.item_name, "the icon never took its bus name")
+        wait_until(lambda: name in self.registered(), "the icon never registered")
+        bus = next(process for label, process in self.desk.processes if label == "dbus-daemon")
+        panel = next(process for label, process in self.desk.processes if label == "xfce4-panel")
+        bus.kill()
+        bus.wait(timeout=10)
+        panel.wait(timeout=30)  # it ends once it sees the bus go
+        wait_until(lambda: "lost its session bus" in self.host_errors(),
+                   "the host never noticed the bus go")
+        window = self.desk.wait_for_window("frelt-test-host")[0]
+        self.assertIsNone(self.process.poll(), self.host_errors())
+        self.assertEqual(self.desk.close_with_keyboard(window, self.process), 0)
+
 
 if __name__ == "__main__":
     desktop.skip_if_missing(["xfce4-panel", DUMPER])
