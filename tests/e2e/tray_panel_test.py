@@ -7,6 +7,7 @@ real dbusmenu client, and gone with the program."""
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -242,6 +243,24 @@ class TrayPanelTest(unittest.TestCase):
                    "the host never noticed the bus go")
         window = self.desk.wait_for_window("frelt-test-host")[0]
         self.assertIsNone(self.process.poll(), self.host_errors())
+        self.assertEqual(self.desk.close_with_keyboard(window, self.process), 0)
+
+
+    def test_stopped_bus(self):
+        # A session bus that stops answering holds up neither a new icon,
+        # nor closing it, nor the end of the program.
+        name = wait_until(self.item_name, "the icon never took its bus name")
+        wait_until(lambda: name in self.registered(), "the icon never registered")
+        bus = next(process for label, process in self.desk.processes if label == "dbus-daemon")
+        window = self.desk.wait_for_window("frelt-test-host")[0]
+        self.desk.xdotool("windowactivate", "--sync", window)
+        self.desk.xdotool("mousemove", "--window", window, 300, 200, "click", "1")
+        os.kill(bus.pid, signal.SIGSTOP)
+        self.addCleanup(os.kill, bus.pid, signal.SIGCONT)
+        self.desk.xdotool("key", "n")
+        self.harness.wait_for(["second-made"], timeout=30)
+        self.desk.xdotool("key", "c")
+        self.harness.wait_for(["second-closed"], timeout=30)
         self.assertEqual(self.desk.close_with_keyboard(window, self.process), 0)
 
 
