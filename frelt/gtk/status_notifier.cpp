@@ -16,6 +16,9 @@ constexpr const char* k_watcher_name = "org.kde.StatusNotifierWatcher";
 // A relayed menu call the library does not answer in time fails instead of
 // leaving the host waiting.
 constexpr int k_relay_timeout_ms = 5000;
+// RequestName's flag and answer (the D-Bus specification's numbers).
+constexpr guint32 k_do_not_queue = 4;
+constexpr guint32 k_primary_owner = 1;
 
 constexpr const char* k_item_xml = R"xml(<node>
   <interface name="org.kde.StatusNotifierItem">
@@ -193,12 +196,12 @@ Result<std::unique_ptr<StatusNotifierItem>> StatusNotifierItem::create(
 StatusNotifierItem::~StatusNotifierItem() {
     g_cancellable_cancel(m_cancel.get());
     m_watcher = {};
-    m_name = {};
     m_menu_signals = {};
     m_menu_object = {};
     m_item_object = {};
     // Closing drops the item's name; the bus is not waited for.
     if (m_connection) {
+        g_signal_handlers_disconnect_by_data(m_connection.get(), this);
         g_dbus_connection_close(m_connection.get(), nullptr, nullptr, nullptr);
     }
 }
@@ -270,33 +273,43 @@ void StatusNotifierItem::start() {
              m_shared.get(), g_dbus_connection_get_unique_name(m_shared.get()), k_menu_interface,
              nullptr, m_menu_path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
              &StatusNotifierItem::on_menu_signal, this, nullptr)});
-    // Nobody else may answer for this icon: the watcher hears of it only
-    // once the name is ours.
-    m_name = OwnedName::adopt(g_bus_own_name_on_connection(
-        bus, m_bus_name.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
-        &StatusNotifierItem::on_name_acquired, &StatusNotifierItem::on_name_lost, this, nullptr));
+    g_signal_connect(bus, "closed", G_CALLBACK(&StatusNotifierItem::on_closed), this);
+    // Nobody else may answer for this icon: the watcher hears of it only once
+    // the name is ours. Asked for without queueing, and never given back but
+    // by closing the connection: GLib's own release waits on the bus.
+    g_dbus_connection_call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                           "org.freedesktop.DBus", "RequestName",
+                           g_variant_new("(su)", m_bus_name.c_str(), k_do_not_queue),
+                           G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, k_relay_timeout_ms,
+                           m_cancel.get(), &StatusNotifierItem::on_name_requested, this);
 }
 
-void StatusNotifierItem::on_name_acquired(GDBusConnection* connection, const char*, gpointer self) {
+void StatusNotifierItem::on_name_requested(GObject* source, GAsyncResult* result,
+                                           gpointer self) {
+    GErrorPtr error;
+    auto reply = GVariantRef::adopt(
+        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
+    if (cancelled(error)) {
+        return;
+    }
     auto& item = *static_cast<StatusNotifierItem*>(self);
-    if (item.m_watcher) {
+    guint32 answer = 0;
+    if (reply) {
+        g_variant_get(reply.get(), "(u)", &answer);
+    }
+    if (answer != k_primary_owner) {
+        item.m_host->log().error("the tray icon's bus name " + item.m_bus_name +
+                                 " belongs to another process: the icon is not shown");
         return;
     }
     item.m_watcher = WatchedName::adopt(g_bus_watch_name_on_connection(
-        connection, k_watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE,
+        item.m_connection.get(), k_watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE,
         &StatusNotifierItem::on_watcher_appeared, nullptr, self, nullptr));
 }
 
-void StatusNotifierItem::on_name_lost(GDBusConnection* connection, const char* name,
-                                      gpointer self) {
+void StatusNotifierItem::on_closed(GDBusConnection*, gboolean, GError*, gpointer self) {
     auto& item = *static_cast<StatusNotifierItem*>(self);
-    if (connection == nullptr || g_dbus_connection_is_closed(connection) != FALSE) {
-        item.m_host->log().error("a tray icon lost its session bus");
-        return;
-    }
-    item.m_watcher = {};
-    item.m_host->log().error(std::string("the tray icon's bus name ") + name +
-                             " belongs to another process: the icon is not shown");
+    item.m_host->log().error("a tray icon lost its session bus");
 }
 
 void StatusNotifierItem::show(const TrayView& tray) {

@@ -36,12 +36,6 @@ struct SignalSubscriptionTraits {
 };
 using SignalSubscription = Handle<SignalSubscriptionTraits>;
 
-struct OwnedNameTraits {
-    using Value = guint;
-    static void release(guint id) { g_bus_unown_name(id); }
-};
-using OwnedName = Handle<OwnedNameTraits>;
-
 struct WatchedNameTraits {
     using Value = guint;
     static void release(guint id) { g_bus_unwatch_name(id); }
@@ -94,8 +88,8 @@ private:
                              GDBusMethodInvocation* invocation, gpointer self);
     static void on_menu_signal(GDBusConnection*, const char*, const char*, const char*,
                                const char* signal, GVariant* parameters, gpointer self);
-    static void on_name_acquired(GDBusConnection*, const char*, gpointer self);
-    static void on_name_lost(GDBusConnection*, const char*, gpointer self);
+    static void on_name_requested(GObject* source, GAsyncResult* result, gpointer self);
+    static void on_closed(GDBusConnection*, gboolean, GError*, gpointer self);
     static void on_watcher_appeared(GDBusConnection*, const char*, const char*, gpointer self);
 
     void emit_item_signal(const char* name, GVariant* arguments = nullptr);
@@ -117,7 +111,6 @@ private:
     RegisteredObject m_item_object;
     RegisteredObject m_menu_object;
     SignalSubscription m_menu_signals;
-    OwnedName m_name;
     WatchedName m_watcher;
 };
 

@@ -258,10 +258,11 @@ class TrayPanelTest(unittest.TestCase):
         os.kill(bus.pid, signal.SIGSTOP)
         self.addCleanup(os.kill, bus.pid, signal.SIGCONT)
         self.desk.xdotool("key", "n")
-        self.harness.wait_for(["second-made"], timeout=30)
+        # GLib's own waits on the bus are of 25 s: these deadlines are well below.
+        self.harness.wait_for(["second-made"], timeout=10)
         self.desk.xdotool("key", "c")
-        self.harness.wait_for(["second-closed"], timeout=30)
-        self.assertEqual(self.desk.close_with_keyboard(window, self.process), 0)
+        self.harness.wait_for(["second-closed"], timeout=10)
+        self.assertEqual(self.desk.close_with_keyboard(window, self.process, timeout=15), 0)
 
 
 if __name__ == "__main__":
