@@ -284,8 +284,7 @@ void StatusNotifierItem::start() {
                            m_cancel.get(), &StatusNotifierItem::on_name_requested, this);
 }
 
-void StatusNotifierItem::on_name_requested(GObject* source, GAsyncResult* result,
-                                           gpointer self) {
+void StatusNotifierItem::on_name_requested(GObject* source, GAsyncResult* result, gpointer self) {
     GErrorPtr error;
     auto reply = GVariantRef::adopt(
         g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));

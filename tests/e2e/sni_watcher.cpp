@@ -2,7 +2,8 @@
 // watcher's name, and writes one JSON line to standard output for every item
 // that registers ({"registered": NAME}) and for every registered item whose
 // name leaves the bus ({"gone": NAME}). The test reads the items themselves
-// with gdbus.
+// with gdbus. Given a name (`sni_watcher NAME`), it only owns that name, as a
+// process squatting on another's name would, and says {"owned": NAME}.
 #include <gio/gio.h>
 
 #include <cstdio>
@@ -70,7 +71,17 @@ void on_name(GDBusConnection*, const char*, gpointer) {
 
 }  // namespace
 
-int main() {
+void on_owned(GDBusConnection*, const char* name, gpointer) {
+    say("owned", name);
+}
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        g_bus_own_name(G_BUS_TYPE_SESSION, argv[1], G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, on_owned,
+                       nullptr, nullptr, nullptr);
+        g_main_loop_run(g_main_loop_new(nullptr, FALSE));
+        return 0;
+    }
     GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(k_xml, nullptr);
     g_bus_own_name(G_BUS_TYPE_SESSION, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE,
                    on_bus, on_name, nullptr, info, nullptr);

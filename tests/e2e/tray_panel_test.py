@@ -18,6 +18,7 @@ import desktop  # noqa: E402
 from host_bridge_test import Harness  # noqa: E402
 
 HOST = os.environ.get("TEST_HOST_BIN", "")
+WATCHER = os.environ.get("SNI_WATCHER_BIN", "")
 DUMPER = "/usr/libexec/dbusmenu-dumper"
 PANEL_HEIGHT = 32
 
@@ -81,9 +82,15 @@ class TrayPanelTest(unittest.TestCase):
         except TimeoutError as error:
             raise AssertionError(f"{error}; stderr: {self.host_errors()}")
 
+    def read(self, path):
+        try:
+            with open(path) as stream:
+                return stream.read()
+        except FileNotFoundError:
+            return ""
+
     def host_errors(self):
-        with open(self.stderr) as stream:
-            return stream.read()[-3000:]
+        return self.read(self.stderr)[-3000:]
 
     def names(self):
         return self.gdbus("org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -164,8 +171,7 @@ class TrayPanelTest(unittest.TestCase):
         return result.stdout.strip() if result.returncode == 0 else "error"
 
     def signals_of(self, log, sender):
-        with open(log) as stream:
-            return re.findall(rf"signal .*sender={re.escape(sender)} .*member=(\w+)", stream.read())
+        return re.findall(rf"signal .*sender={re.escape(sender)} .*member=(\w+)", self.read(log))
 
     def test_icon_menu_and_exit(self):
         name = wait_until(self.item_name, "the icon never took its bus name")
@@ -265,6 +271,27 @@ class TrayPanelTest(unittest.TestCase):
         self.assertEqual(self.desk.close_with_keyboard(window, self.process, timeout=15), 0)
 
 
+    def test_squatted_name(self):
+        # Another process holds the name the next icon would take: the icon
+        # is not registered in its place, and the host says why.
+        name = wait_until(self.item_name, "the icon never took its bus name")
+        prefix, key = name.rsplit("-", 1)
+        squatted = f"{prefix}-{int(key) + 1}"  # keys are handed out in order
+        out = os.path.join(self.desk.root, "squatter.out")
+        self.desk.spawn([WATCHER, squatted], stdout=out)
+        wait_until(lambda: "owned" in self.read(out), "the squatter never owned the name")
+        window = self.desk.wait_for_window("frelt-test-host")[0]
+        self.desk.xdotool("windowactivate", "--sync", window)
+        self.desk.xdotool("mousemove", "--window", window, 300, 200, "click", "1")
+        self.desk.xdotool("key", "n")
+        self.harness.wait_for(["second-made"], timeout=30)
+        wait_until(lambda: "belongs to another process" in self.host_errors(),
+                   "the host never noticed the squatter")
+        self.assertIn(squatted, self.host_errors())
+        self.assertNotIn(squatted, self.registered())
+        self.assertIn(name, self.registered())
+
+
 if __name__ == "__main__":
     desktop.skip_if_missing(["xfce4-panel", DUMPER])
-    desktop.run_tests(TEST_HOST_BIN=HOST)
+    desktop.run_tests(TEST_HOST_BIN=HOST, SNI_WATCHER_BIN=WATCHER)
