@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,12 @@ constexpr const char* k_watcher_name = "org.kde.StatusNotifierWatcher";
 // A relayed menu call the library does not answer in time fails instead of
 // leaving the host waiting.
 constexpr int k_relay_timeout_ms = 5000;
+// The most ids one call of a group may name: the library looks each one up
+// through the whole menu.
+constexpr gsize k_max_ids_per_call = 4096;
+// Clicks on the icon within this window reach the page as one, the last of
+// each button: a process on the bus cannot flood the page with events.
+constexpr guint k_click_window_ms = 10;
 // RequestName's flag and answer (the D-Bus specification's numbers).
 constexpr guint32 k_do_not_queue = 4;
 constexpr guint32 k_primary_owner = 1;
@@ -349,9 +356,31 @@ void StatusNotifierItem::report(TrayEventKind kind, MouseButton button, GVariant
     gint32 x = 0;
     gint32 y = 0;
     g_variant_get(parameters, "(ii)", &x, &y);
-    if (m_host != nullptr) {
-        m_host->on_tray_event(m_key, TrayEvent{kind, button, {x, y}});
+    const TrayEvent click{kind, button, {x, y}};
+    auto same = std::find_if(m_clicks.begin(), m_clicks.end(),
+                             [&](const TrayEvent& held) { return held.button == button; });
+    if (same != m_clicks.end()) {
+        *same = click;
+    } else {
+        m_clicks.push_back(click);
     }
+    if (!m_click_delivery) {
+        m_click_delivery = GSourceId::adopt(
+            g_timeout_add(k_click_window_ms, &StatusNotifierItem::deliver_clicks, this));
+    }
+}
+
+gboolean StatusNotifierItem::deliver_clicks(gpointer self) {
+    auto& item = *static_cast<StatusNotifierItem*>(self);
+    (void)item.m_click_delivery.detach();
+    // The page's answer may close this icon: nothing of it is touched after.
+    Host* host = item.m_host;
+    const std::uint32_t key = item.m_key;
+    const auto clicks = std::exchange(item.m_clicks, {});
+    for (const auto& click : clicks) {
+        host->on_tray_event(key, click);
+    }
+    return G_SOURCE_REMOVE;
 }
 
 void StatusNotifierItem::on_item_call(GDBusConnection*, const char*, const char*, const char*,
@@ -414,6 +443,17 @@ void StatusNotifierItem::on_menu_call(GDBusConnection*, const char*, const char*
                                       GVariant* parameters, GDBusMethodInvocation* invocation,
                                       gpointer self) {
     auto& item = *static_cast<StatusNotifierItem*>(self);
+    const std::string_view name(method);
+    if (std::string_view(interface) == k_menu_interface &&
+        (name == "GetGroupProperties" || name == "EventGroup" || name == "AboutToShowGroup")) {
+        auto ids = GVariantRef::adopt(g_variant_get_child_value(parameters, 0));
+        if (g_variant_n_children(ids.get()) > k_max_ids_per_call) {
+            g_dbus_method_invocation_return_dbus_error(
+                invocation, "org.freedesktop.DBus.Error.LimitsExceeded",
+                ("at most " + std::to_string(k_max_ids_per_call) + " ids in one call").c_str());
+            return;
+        }
+    }
     // The reply goes back on the invocation, which outlives the item if need be.
     g_dbus_connection_call(
         item.m_shared.get(), g_dbus_connection_get_unique_name(item.m_shared.get()),

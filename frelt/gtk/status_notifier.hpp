@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../core/host.hpp"
 #include "../core/menu/menu_view.hpp"
@@ -94,6 +95,7 @@ private:
 
     void emit_item_signal(const char* name, GVariant* arguments = nullptr);
     void report(TrayEventKind kind, MouseButton button, GVariant* parameters);
+    static gboolean deliver_clicks(gpointer self);
 
     std::uint32_t m_key;
     std::string m_id;
@@ -102,6 +104,9 @@ private:
     std::string m_address;
     std::string m_menu_path;
     TrayView m_tray;
+    // Clicks not yet told to the page, one per button.
+    std::vector<TrayEvent> m_clicks;
+    GSourceId m_click_delivery;
     GObjectPtr<GCancellable> m_cancel;
     std::unique_ptr<TrayMenu> m_menu;
     GObjectPtr<GDBusConnection> m_shared;

@@ -2,6 +2,7 @@
 
 #include <libdbusmenu-glib/menuitem.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <utility>
@@ -203,7 +204,12 @@ void TrayMenu::sync_children(DbusmenuMenuitem* parent, const std::vector<MenuEnt
 
 void TrayMenu::on_activated(DbusmenuMenuitem* item, guint /*timestamp*/, gpointer self) {
     auto& menu = *static_cast<TrayMenu*>(self);
-    menu.m_chosen_keys.push_back(static_cast<std::uint32_t>(dbusmenu_menuitem_get_id(item)));
+    // An item chosen again before the page heard of it is told once.
+    const auto key = static_cast<std::uint32_t>(dbusmenu_menuitem_get_id(item));
+    if (std::find(menu.m_chosen_keys.begin(), menu.m_chosen_keys.end(), key) ==
+        menu.m_chosen_keys.end()) {
+        menu.m_chosen_keys.push_back(key);
+    }
     if (!menu.m_delivery) {
         menu.m_delivery = GSourceId::adopt(g_idle_add(&TrayMenu::deliver, self));
     }

@@ -198,6 +198,12 @@ class TrayPanelTest(unittest.TestCase):
                 (("EventGroup", "[(999, 'clicked', <0>, 0)]"), "error"),
                 (("AboutToShow", "999"), "error")):
             self.assertEqual(self.menu_call(name, *args), answer, args)
+        # One call may name only so many ids: the library looks up each one.
+        many = "[" + ", ".join(["1"] * 5000) + "]"
+        self.assertEqual(self.menu_call(name, "GetGroupProperties", many, "['label']"), "error")
+        self.assertEqual(self.menu_call(name, "AboutToShowGroup", many), "error")
+        self.assertIn("'show__grid'", self.menu_call(name, "GetGroupProperties", "[1, 2]",
+                                                     "['label']"))
 
         # The panel draws the icon's own pixels; a click opens its menu, and
         # choosing the check item reaches the page and toggles it.
@@ -290,6 +296,23 @@ class TrayPanelTest(unittest.TestCase):
         self.assertIn(squatted, self.host_errors())
         self.assertNotIn(squatted, self.registered())
         self.assertIn(name, self.registered())
+
+
+    def test_click_flood(self):
+        # A process on the bus sends thousands of clicks at once: the page
+        # hears a few, the last one among them, not one event per call.
+        name = wait_until(self.item_name, "the icon never took its bus name")
+        count = 5000
+        out = os.path.join(self.desk.root, "flood.out")
+        flood = self.desk.spawn([WATCHER, "--flood", name, str(count)], stdout=out)
+        self.assertEqual(flood.wait(timeout=120), 0)
+        last = {"x": count - 1, "y": count - 1}
+        clicks = wait_until(
+            lambda: (lambda heard: heard if heard and heard[-1]["payload"]["position"] == last
+                     else None)([event for event in self.harness.reports.get("heard", {})
+                                 .get("events", []) if event["event"] == "frelt://tray"]),
+            "the last click never reached the page", timeout=60)
+        self.assertLess(len(clicks), count // 10)
 
 
 if __name__ == "__main__":
