@@ -141,7 +141,8 @@ bool same_icon(const TrayView& a, const TrayView& b) {
 // The tooltip's text may carry markup for the host: what the page typed is
 // shown as typed.
 std::string escaped(const std::string& text) {
-    auto markup = GCharPtr::adopt(g_markup_escape_text(text.c_str(), -1));
+    const auto plain = desktop_text(text);
+    auto markup = GCharPtr::adopt(g_markup_escape_text(plain.c_str(), -1));
     return markup.get();
 }
 
@@ -412,7 +413,7 @@ GVariant* StatusNotifierItem::on_item_property(GDBusConnection*, const char*, co
         return g_variant_new_string(item.m_id.c_str());
     }
     if (name == "Title") {
-        return g_variant_new_string(tray.title.c_str());
+        return g_variant_new_string(desktop_text(tray.title).c_str());
     }
     if (name == "Status") {
         return g_variant_new_string(tray.visible ? "Active" : "Passive");

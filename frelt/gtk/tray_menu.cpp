@@ -125,10 +125,23 @@ gint item_id(const MenuEntry& entry) {
 
 }  // namespace
 
+std::string desktop_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\0') {
+            out += "\xEF\xBF\xBD";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string dbusmenu_label(std::string_view text) {
     std::string label;
     label.reserve(text.size());
-    for (char c : text) {
+    for (char c : desktop_text(text)) {
         label += c;
         if (c == '_') {
             label += '_';

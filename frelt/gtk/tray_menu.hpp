@@ -13,6 +13,10 @@
 
 namespace frelt::gtk {
 
+// A page's text as the desktop can carry it: bus strings end at a NUL, so
+// each one is sent as U+FFFD and nothing after it is lost.
+std::string desktop_text(std::string_view text);
+
 // The text of a menu entry as a dbusmenu label, where `_` marks a mnemonic:
 // a literal one is written twice.
 std::string dbusmenu_label(std::string_view text);

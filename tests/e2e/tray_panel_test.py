@@ -180,7 +180,9 @@ class TrayPanelTest(unittest.TestCase):
                            "org.kde.StatusNotifierItem")
         # The same Id in every run; the tooltip shown as the page typed it.
         self.assertIn("'Id': <'org.frelt.testhost-panel'>", props)
-        self.assertIn("'Ready &lt;b&gt;&amp;amp;&lt;/b&gt;'", props)
+        # A NUL cuts nothing off.
+        self.assertIn("'Ready &lt;b&gt;&amp;amp;&lt;/b&gt;\ufffd!'", props)
+        self.assertIn("'Title': <'Pan\ufffdel'>", props)
 
         # The menu as the reference client reads it: a literal underscore,
         # GDK's key names.
