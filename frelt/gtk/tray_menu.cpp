@@ -34,22 +34,18 @@ const char* modifier_name(std::uint8_t bit) {
 }
 
 GVariant* shortcut(const Accelerator& accelerator) {
-    const guint key = accelerator_keyval(accelerator.key);
-    const char* name = key == 0 ? nullptr : gdk_keyval_name(gdk_keyval_to_lower(key));
-    if (name == nullptr) {
+    const auto keys = dbusmenu_shortcut(accelerator);
+    if (keys.empty()) {
         return nullptr;
     }
-    GVariantBuilder keys;
-    g_variant_builder_init(&keys, G_VARIANT_TYPE("as"));
-    for (std::uint8_t bit : {k_modifier_ctrl, k_modifier_alt, k_modifier_shift, k_modifier_super}) {
-        if ((accelerator.modifiers & bit) != 0) {
-            g_variant_builder_add(&keys, "s", modifier_name(bit));
-        }
+    GVariantBuilder combination;
+    g_variant_builder_init(&combination, G_VARIANT_TYPE("as"));
+    for (const auto& key : keys) {
+        g_variant_builder_add(&combination, "s", key.c_str());
     }
-    g_variant_builder_add(&keys, "s", name);
     GVariantBuilder all;
     g_variant_builder_init(&all, G_VARIANT_TYPE("aas"));
-    g_variant_builder_add_value(&all, g_variant_builder_end(&keys));
+    g_variant_builder_add_value(&all, g_variant_builder_end(&combination));
     return g_variant_builder_end(&all);
 }
 
@@ -124,6 +120,22 @@ gint item_id(const MenuEntry& entry) {
 }
 
 }  // namespace
+
+std::vector<std::string> dbusmenu_shortcut(const Accelerator& accelerator) {
+    const guint key = accelerator_keyval(accelerator.key);
+    const char* name = key == 0 ? nullptr : gdk_keyval_name(gdk_keyval_to_lower(key));
+    if (name == nullptr) {
+        return {};
+    }
+    std::vector<std::string> keys;
+    for (std::uint8_t bit : {k_modifier_ctrl, k_modifier_alt, k_modifier_shift, k_modifier_super}) {
+        if ((accelerator.modifiers & bit) != 0) {
+            keys.emplace_back(modifier_name(bit));
+        }
+    }
+    keys.emplace_back(name);
+    return keys;
+}
 
 std::string desktop_text(std::string_view text) {
     std::string out;

@@ -21,6 +21,10 @@ std::string desktop_text(std::string_view text);
 // a literal one is written twice.
 std::string dbusmenu_label(std::string_view text);
 
+// An accelerator as a dbusmenu shortcut: the modifiers' names, then the
+// key's GDK name ("Return", "Page_Up", "k"); empty for a key GDK lacks.
+std::vector<std::string> dbusmenu_shortcut(const Accelerator& accelerator);
+
 // A tray icon's menu, served over the dbusmenu interface by the library the
 // desktops' own clients are written against. Each item's dbusmenu id is the
 // core's key, so a new snapshot updates the items it keeps in place: only
