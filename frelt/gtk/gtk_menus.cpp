@@ -116,7 +116,9 @@ Result<void> GtkMenus::popup_menu(std::string_view window_label, const MenuView&
 Result<void> GtkMenus::set_tray(std::uint32_t key, const TrayView& tray) {
     auto found = m_trays.find(key);
     if (found == m_trays.end()) {
-        FRELT_TRY(auto item, StatusNotifierItem::create(key, reporter(""), m_host));
+        // The application's identifier and the page's id: the same icon in every run.
+        auto id = m_host->context().config.identifier + "-" + tray.id;
+        FRELT_TRY(auto item, StatusNotifierItem::create(key, std::move(id), reporter(""), m_host));
         found = m_trays.emplace(key, std::move(item)).first;
     }
     found->second->show(tray);

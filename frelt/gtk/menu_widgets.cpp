@@ -24,19 +24,6 @@ constexpr std::array<Named, 20> k_named_keys{{
     {"Period", "period"},  {"Slash", "slash"},
 }};
 
-guint keyval(const std::string& key) {
-    if (key.size() == 1) {
-        return gdk_unicode_to_keyval(static_cast<guint32>(g_ascii_tolower(key[0])));
-    }
-    for (const auto& named : k_named_keys) {
-        if (named.key == key) {
-            return gdk_keyval_from_name(named.keyval_name);
-        }
-    }
-    // "F1" .. "F24" are GDK's names too.
-    return gdk_keyval_from_name(key.c_str());
-}
-
 GdkModifierType modifiers(std::uint8_t mask) {
     int out = 0;
     if ((mask & k_modifier_ctrl) != 0) {
@@ -151,6 +138,19 @@ GtkWidget* item_at(GtkMenuShell* bar, const std::vector<std::size_t>& path) {
 
 }  // namespace
 
+guint accelerator_keyval(const std::string& key) {
+    if (key.size() == 1) {
+        return gdk_unicode_to_keyval(static_cast<guint32>(g_ascii_tolower(key[0])));
+    }
+    for (const auto& named : k_named_keys) {
+        if (named.key == key) {
+            return gdk_keyval_from_name(named.keyval_name);
+        }
+    }
+    // "F1" .. "F24" are GDK's names too.
+    return gdk_keyval_from_name(key.c_str());
+}
+
 GdkPixbuf* pixbuf_from_rgba(const RgbaImage& image) {
     auto bytes = GBytesRef::adopt(g_bytes_new(image.rgba.data(), image.rgba.size()));
     return gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
@@ -202,7 +202,7 @@ void fill_menu(GtkMenuShell* shell, const std::vector<MenuEntry>& entries,
             gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), submenu);
         } else {
             if (entry.accelerator && accelerators != nullptr) {
-                if (guint key = keyval(entry.accelerator->key); key != 0) {
+                if (guint key = accelerator_keyval(entry.accelerator->key); key != 0) {
                     gtk_widget_add_accelerator(item, "activate", accelerators, key,
                                                modifiers(entry.accelerator->modifiers),
                                                GTK_ACCEL_VISIBLE);

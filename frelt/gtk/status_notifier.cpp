@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace frelt::gtk {
 namespace {
@@ -12,6 +14,18 @@ constexpr const char* k_menu_path = "/MenuBar";
 constexpr const char* k_item_interface = "org.kde.StatusNotifierItem";
 constexpr const char* k_menu_interface = "com.canonical.dbusmenu";
 constexpr const char* k_watcher_name = "org.kde.StatusNotifierWatcher";
+// A relayed menu call the library does not answer in time fails instead of
+// leaving the host waiting.
+constexpr int k_relay_timeout_ms = 5000;
+// The most ids one call of a group may name: the library looks each one up
+// through the whole menu.
+constexpr gsize k_max_ids_per_call = 4096;
+// Clicks on the icon within this window reach the page as one, the last of
+// each button: a process on the bus cannot flood the page with events.
+constexpr guint k_click_window_ms = 10;
+// RequestName's flag and answer (the D-Bus specification's numbers).
+constexpr guint32 k_do_not_queue = 4;
+constexpr guint32 k_primary_owner = 1;
 
 constexpr const char* k_item_xml = R"xml(<node>
   <interface name="org.kde.StatusNotifierItem">
@@ -116,143 +130,213 @@ GVariant* pixmaps(const TrayView& tray) {
     return g_variant_builder_end(&list);
 }
 
-const char* modifier_name(std::uint8_t bit) {
-    switch (bit) {
-        case k_modifier_ctrl:
-            return "Control";
-        case k_modifier_shift:
-            return "Shift";
-        case k_modifier_alt:
-            return "Alt";
-        default:
-            return "Super";
+bool same_icon(const TrayView& a, const TrayView& b) {
+    if (a.icon == b.icon) {
+        return true;
     }
+    return a.icon && b.icon && a.icon->width == b.icon->width && a.icon->height == b.icon->height &&
+           a.icon->rgba == b.icon->rgba;
 }
 
-GVariant* properties(const MenuEntry& entry) {
-    GVariantBuilder props;
-    g_variant_builder_init(&props, G_VARIANT_TYPE("a{sv}"));
-    if (entry.kind == MenuItemKind::separator) {
-        g_variant_builder_add(&props, "{sv}", "type", g_variant_new_string("separator"));
-        return g_variant_builder_end(&props);
-    }
-    g_variant_builder_add(&props, "{sv}", "label", g_variant_new_string(entry.text.c_str()));
-    g_variant_builder_add(&props, "{sv}", "enabled", g_variant_new_boolean(entry.enabled));
-    if (entry.kind == MenuItemKind::check) {
-        g_variant_builder_add(&props, "{sv}", "toggle-type", g_variant_new_string("checkmark"));
-        g_variant_builder_add(&props, "{sv}", "toggle-state",
-                              g_variant_new_int32(entry.checked ? 1 : 0));
-    }
-    if (entry.kind == MenuItemKind::submenu) {
-        g_variant_builder_add(&props, "{sv}", "children-display", g_variant_new_string("submenu"));
-    }
-    if (entry.accelerator) {
-        GVariantBuilder keys;
-        g_variant_builder_init(&keys, G_VARIANT_TYPE("as"));
-        for (std::uint8_t bit :
-             {k_modifier_ctrl, k_modifier_alt, k_modifier_shift, k_modifier_super}) {
-            if ((entry.accelerator->modifiers & bit) != 0) {
-                g_variant_builder_add(&keys, "s", modifier_name(bit));
-            }
-        }
-        g_variant_builder_add(&keys, "s", entry.accelerator->key.c_str());
-        GVariantBuilder shortcut;
-        g_variant_builder_init(&shortcut, G_VARIANT_TYPE("aas"));
-        g_variant_builder_add_value(&shortcut, g_variant_builder_end(&keys));
-        g_variant_builder_add(&props, "{sv}", "shortcut", g_variant_builder_end(&shortcut));
-    }
-    return g_variant_builder_end(&props);
+// The tooltip's text may carry markup for the host: what the page typed is
+// shown as typed.
+std::string escaped(const std::string& text) {
+    const auto plain = desktop_text(text);
+    auto markup = GCharPtr::adopt(g_markup_escape_text(plain.c_str(), -1));
+    return markup.get();
 }
 
-const MenuEntry* find_in(const std::vector<MenuEntry>& entries, std::int32_t id) {
-    for (const auto& entry : entries) {
-        if (static_cast<std::int32_t>(entry.key) == id) {
-            return &entry;
-        }
-        if (const auto* found = find_in(entry.children, id)) {
-            return found;
-        }
+bool cancelled(const GErrorPtr& error) {
+    return error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED);
+}
+
+void on_relayed(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* invocation = static_cast<GDBusMethodInvocation*>(data);
+    GErrorPtr error;
+    auto reply = GVariantRef::adopt(
+        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
+    if (reply) {
+        g_dbus_method_invocation_return_value(invocation, reply.get());
+        return;
     }
-    return nullptr;
+    if (g_dbus_error_is_remote_error(error.get()) != FALSE) {
+        auto name = GCharPtr::adopt(g_dbus_error_get_remote_error(error.get()));
+        g_dbus_error_strip_remote_error(error.get());
+        g_dbus_method_invocation_return_dbus_error(invocation, name.get(), error->message);
+        return;
+    }
+    g_dbus_method_invocation_return_gerror(invocation, error.get());
 }
 
 }  // namespace
 
 Result<std::unique_ptr<StatusNotifierItem>> StatusNotifierItem::create(
-    std::uint32_t key, std::shared_ptr<ItemChosen> chosen, Host* host) {
+    std::uint32_t key, std::string id, std::shared_ptr<ItemChosen> chosen, Host* host) {
     GErrorPtr error;
-    // A connection of its own: every icon has the protocol's one object path
-    // on its own name, and closing it takes the icon off the bus at once.
     auto address =
         GCharPtr::adopt(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
-    GObjectPtr<GDBusConnection> connection;
-    if (address) {
-        connection = GObjectPtr<GDBusConnection>::adopt(g_dbus_connection_new_for_address_sync(
-            address.get(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, error.out()));
-    }
-    if (!connection) {
+    if (!address) {
         return Error{std::string("a tray icon needs the session bus: ") +
                      (error ? error->message : "none")};
     }
-    std::unique_ptr<StatusNotifierItem> item(new StatusNotifierItem(key, std::move(chosen), host));
-    item->m_connection = std::move(connection);
+    std::unique_ptr<StatusNotifierItem> item(new StatusNotifierItem(key, std::move(id), host));
+    item->m_address = address.get();
+    item->m_cancel = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
     item->m_item_info = GDBusNodeInfoRef::adopt(g_dbus_node_info_new_for_xml(k_item_xml, nullptr));
     item->m_menu_info = GDBusNodeInfoRef::adopt(g_dbus_node_info_new_for_xml(k_menu_xml, nullptr));
-    static const GDBusInterfaceVTable item_table{
-        &StatusNotifierItem::on_item_call, &StatusNotifierItem::on_item_property, nullptr, {}};
-    static const GDBusInterfaceVTable menu_table{
-        &StatusNotifierItem::on_menu_call, &StatusNotifierItem::on_menu_property, nullptr, {}};
-    auto* bus = item->m_connection.get();
-    guint item_id =
-        g_dbus_connection_register_object(bus, k_item_path, item->m_item_info->interfaces[0],
-                                          &item_table, item.get(), nullptr, error.out());
-    if (item_id == 0) {
-        return Error{std::string("the tray icon could not be put on the bus: ") + error->message};
-    }
-    item->m_item_object = RegisteredObject::adopt({bus, item_id});
-    guint menu_id =
-        g_dbus_connection_register_object(bus, k_menu_path, item->m_menu_info->interfaces[0],
-                                          &menu_table, item.get(), nullptr, error.out());
-    if (menu_id == 0) {
-        return Error{std::string("the tray menu could not be put on the bus: ") + error->message};
-    }
-    item->m_menu_object = RegisteredObject::adopt({bus, menu_id});
     // The protocol's name for an item: one per icon of the process.
     item->m_bus_name =
         "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(key);
-    item->m_name = OwnedName::adopt(
-        g_bus_own_name_on_connection(bus, item->m_bus_name.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE,
-                                     nullptr, nullptr, nullptr, nullptr));
-    item->m_watcher = WatchedName::adopt(g_bus_watch_name_on_connection(
-        bus, k_watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE,
-        &StatusNotifierItem::on_watcher_appeared, nullptr, item.get(), nullptr));
+    item->m_menu_path = "/org/frelt/TrayMenu/" + std::to_string(key);
+    item->m_menu = std::make_unique<TrayMenu>(item->m_menu_path, std::move(chosen));
+    g_bus_get(G_BUS_TYPE_SESSION, item->m_cancel.get(), &StatusNotifierItem::on_shared_bus,
+              item.get());
+    // A connection of its own: every icon has the protocol's one object path
+    // on its own name, and closing it takes the icon off the bus at once.
+    g_dbus_connection_new_for_address(
+        item->m_address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, item->m_cancel.get(), &StatusNotifierItem::on_own_bus, item.get());
     return item;
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
+    g_cancellable_cancel(m_cancel.get());
     m_watcher = {};
-    m_name = {};
+    m_menu_signals = {};
     m_menu_object = {};
     m_item_object = {};
-    // Said on the bus before the program can end.
+    // Closing drops the item's name; the bus is not waited for.
     if (m_connection) {
-        g_dbus_connection_flush_sync(m_connection.get(), nullptr, nullptr);
-        g_dbus_connection_close_sync(m_connection.get(), nullptr, nullptr);
+        g_signal_handlers_disconnect_by_data(m_connection.get(), this);
+        g_dbus_connection_close(m_connection.get(), nullptr, nullptr, nullptr);
     }
 }
 
+void StatusNotifierItem::on_shared_bus(GObject*, GAsyncResult* result, gpointer self) {
+    GErrorPtr error;
+    auto bus = GObjectPtr<GDBusConnection>::adopt(g_bus_get_finish(result, error.out()));
+    if (cancelled(error)) {
+        return;
+    }
+    auto& item = *static_cast<StatusNotifierItem*>(self);
+    if (!bus) {
+        item.m_host->log().error(std::string("the tray menu has no session bus: ") +
+                                 error->message);
+        return;
+    }
+    // A bus that goes away ends the menus, never the program.
+    g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
+    item.m_shared = std::move(bus);
+    item.start();
+}
+
+void StatusNotifierItem::on_own_bus(GObject*, GAsyncResult* result, gpointer self) {
+    GErrorPtr error;
+    auto bus = GObjectPtr<GDBusConnection>::adopt(
+        g_dbus_connection_new_for_address_finish(result, error.out()));
+    if (cancelled(error)) {
+        return;
+    }
+    auto& item = *static_cast<StatusNotifierItem*>(self);
+    if (!bus) {
+        item.m_host->log().error(std::string("a tray icon has no session bus: ") + error->message);
+        return;
+    }
+    item.m_connection = std::move(bus);
+    item.start();
+}
+
+void StatusNotifierItem::start() {
+    if (!m_shared || !m_connection) {
+        return;
+    }
+    static const GDBusInterfaceVTable item_table{
+        &StatusNotifierItem::on_item_call, &StatusNotifierItem::on_item_property, nullptr, {}};
+    // No property getter: the menu's properties are relayed as calls too.
+    static const GDBusInterfaceVTable menu_table{
+        &StatusNotifierItem::on_menu_call, nullptr, nullptr, {}};
+    auto* bus = m_connection.get();
+    GErrorPtr error;
+    guint item_id = g_dbus_connection_register_object(bus, k_item_path, m_item_info->interfaces[0],
+                                                      &item_table, this, nullptr, error.out());
+    guint menu_id = item_id == 0 ? 0
+                                 : g_dbus_connection_register_object(
+                                       bus, k_menu_path, m_menu_info->interfaces[0], &menu_table,
+                                       this, nullptr, error.out());
+    if (menu_id == 0) {
+        if (item_id != 0) {
+            g_dbus_connection_unregister_object(bus, item_id);
+        }
+        m_host->log().error(std::string("the tray icon could not be put on the bus: ") +
+                            error->message);
+        return;
+    }
+    m_item_object = RegisteredObject::adopt({bus, item_id});
+    m_menu_object = RegisteredObject::adopt({bus, menu_id});
+    m_menu_signals = SignalSubscription::adopt(
+        {m_shared.get(),
+         g_dbus_connection_signal_subscribe(
+             m_shared.get(), g_dbus_connection_get_unique_name(m_shared.get()), k_menu_interface,
+             nullptr, m_menu_path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+             &StatusNotifierItem::on_menu_signal, this, nullptr)});
+    g_signal_connect(bus, "closed", G_CALLBACK(&StatusNotifierItem::on_closed), this);
+    // Nobody else may answer for this icon: the watcher hears of it only once
+    // the name is ours. Asked for without queueing, and never given back but
+    // by closing the connection: GLib's own release waits on the bus.
+    g_dbus_connection_call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                           "org.freedesktop.DBus", "RequestName",
+                           g_variant_new("(su)", m_bus_name.c_str(), k_do_not_queue),
+                           G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, k_relay_timeout_ms,
+                           m_cancel.get(), &StatusNotifierItem::on_name_requested, this);
+}
+
+void StatusNotifierItem::on_name_requested(GObject* source, GAsyncResult* result, gpointer self) {
+    GErrorPtr error;
+    auto reply = GVariantRef::adopt(
+        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
+    if (cancelled(error)) {
+        return;
+    }
+    auto& item = *static_cast<StatusNotifierItem*>(self);
+    guint32 answer = 0;
+    if (reply) {
+        g_variant_get(reply.get(), "(u)", &answer);
+    }
+    if (answer != k_primary_owner) {
+        item.m_host->log().error("the tray icon's bus name " + item.m_bus_name +
+                                 " belongs to another process: the icon is not shown");
+        return;
+    }
+    item.m_watcher = WatchedName::adopt(g_bus_watch_name_on_connection(
+        item.m_connection.get(), k_watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE,
+        &StatusNotifierItem::on_watcher_appeared, nullptr, self, nullptr));
+}
+
+void StatusNotifierItem::on_closed(GDBusConnection*, gboolean, GError*, gpointer self) {
+    auto& item = *static_cast<StatusNotifierItem*>(self);
+    item.m_host->log().error("a tray icon lost its session bus");
+}
+
 void StatusNotifierItem::show(const TrayView& tray) {
-    m_tray = tray;
-    ++m_revision;
-    emit_item_signal("NewIcon");
-    emit_item_signal("NewTitle");
-    emit_item_signal("NewToolTip");
-    emit_item_signal("NewStatus", g_variant_new("(s)", tray.visible ? "Active" : "Passive"));
-    g_dbus_connection_emit_signal(m_connection.get(), nullptr, k_menu_path, k_menu_interface,
-                                  "LayoutUpdated", g_variant_new("(ui)", m_revision, 0), nullptr);
+    const TrayView before = std::exchange(m_tray, tray);
+    m_menu->show(tray.menu);
+    if (!m_connection) {
+        return;  // all of it is read once the item is on the bus
+    }
+    if (!same_icon(before, tray)) {
+        emit_item_signal("NewIcon");
+    }
+    if (before.title != tray.title) {
+        emit_item_signal("NewTitle");
+    }
+    if (before.tooltip != tray.tooltip) {
+        emit_item_signal("NewToolTip");
+    }
+    if (before.visible != tray.visible) {
+        emit_item_signal("NewStatus", g_variant_new("(s)", tray.visible ? "Active" : "Passive"));
+    }
 }
 
 void StatusNotifierItem::emit_item_signal(const char* name, GVariant* arguments) {
@@ -266,16 +350,38 @@ void StatusNotifierItem::on_watcher_appeared(GDBusConnection* connection, const 
     g_dbus_connection_call(connection, owner, "/StatusNotifierWatcher", k_watcher_name,
                            "RegisterStatusNotifierItem",
                            g_variant_new("(s)", item.m_bus_name.c_str()), nullptr,
-                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+                           G_DBUS_CALL_FLAGS_NONE, k_relay_timeout_ms, nullptr, nullptr, nullptr);
 }
 
 void StatusNotifierItem::report(TrayEventKind kind, MouseButton button, GVariant* parameters) {
     gint32 x = 0;
     gint32 y = 0;
     g_variant_get(parameters, "(ii)", &x, &y);
-    if (m_host != nullptr) {
-        m_host->on_tray_event(m_key, TrayEvent{kind, button, {x, y}});
+    const TrayEvent click{kind, button, {x, y}};
+    auto same = std::find_if(m_clicks.begin(), m_clicks.end(),
+                             [&](const TrayEvent& held) { return held.button == button; });
+    if (same != m_clicks.end()) {
+        *same = click;
+    } else {
+        m_clicks.push_back(click);
     }
+    if (!m_click_delivery) {
+        m_click_delivery = GSourceId::adopt(
+            g_timeout_add(k_click_window_ms, &StatusNotifierItem::deliver_clicks, this));
+    }
+}
+
+gboolean StatusNotifierItem::deliver_clicks(gpointer self) {
+    auto& item = *static_cast<StatusNotifierItem*>(self);
+    (void)item.m_click_delivery.detach();
+    // The page's answer may close this icon: nothing of it is touched after.
+    Host* host = item.m_host;
+    const std::uint32_t key = item.m_key;
+    const auto clicks = std::exchange(item.m_clicks, {});
+    for (const auto& click : clicks) {
+        host->on_tray_event(key, click);
+    }
+    return G_SOURCE_REMOVE;
 }
 
 void StatusNotifierItem::on_item_call(GDBusConnection*, const char*, const char*, const char*,
@@ -304,10 +410,10 @@ GVariant* StatusNotifierItem::on_item_property(GDBusConnection*, const char*, co
         return g_variant_new_string("ApplicationStatus");
     }
     if (name == "Id") {
-        return g_variant_new_string(item.m_bus_name.c_str());
+        return g_variant_new_string(item.m_id.c_str());
     }
     if (name == "Title") {
-        return g_variant_new_string(tray.title.c_str());
+        return g_variant_new_string(desktop_text(tray.title).c_str());
     }
     if (name == "Status") {
         return g_variant_new_string(tray.visible ? "Active" : "Passive");
@@ -322,7 +428,7 @@ GVariant* StatusNotifierItem::on_item_property(GDBusConnection*, const char*, co
         GVariantBuilder none;
         g_variant_builder_init(&none, G_VARIANT_TYPE("a(iiay)"));
         return g_variant_new("(s@a(iiay)ss)", "", g_variant_builder_end(&none),
-                             tray.tooltip.c_str(), "");
+                             escaped(tray.tooltip).c_str(), "");
     }
     if (name == "ItemIsMenu") {
         return g_variant_new_boolean(tray.menu && tray.menu_on_left_click);
@@ -333,89 +439,34 @@ GVariant* StatusNotifierItem::on_item_property(GDBusConnection*, const char*, co
     return g_variant_new_string("");  // the icon names: pixels only
 }
 
-const MenuEntry* StatusNotifierItem::find(std::int32_t id) const {
-    return m_tray.menu ? find_in(m_tray.menu->items, id) : nullptr;
-}
-
-GVariant* StatusNotifierItem::layout(const MenuEntry* parent, std::int32_t id) const {
-    GVariantBuilder children;
-    g_variant_builder_init(&children, G_VARIANT_TYPE("av"));
-    const std::vector<MenuEntry> none;
-    const auto& entries = parent != nullptr ? parent->children
-                          : m_tray.menu     ? m_tray.menu->items
-                                            : none;
-    for (const auto& entry : entries) {
-        g_variant_builder_add(&children, "v", layout(&entry, static_cast<std::int32_t>(entry.key)));
-    }
-    GVariant* props = nullptr;
-    if (parent != nullptr) {
-        props = properties(*parent);
-    } else {
-        GVariantBuilder root;
-        g_variant_builder_init(&root, G_VARIANT_TYPE("a{sv}"));
-        g_variant_builder_add(&root, "{sv}", "children-display", g_variant_new_string("submenu"));
-        props = g_variant_builder_end(&root);
-    }
-    return g_variant_new("(i@a{sv}@av)", id, props, g_variant_builder_end(&children));
-}
-
-void StatusNotifierItem::on_menu_call(GDBusConnection*, const char*, const char*, const char*,
-                                      const char* method, GVariant* parameters,
-                                      GDBusMethodInvocation* invocation, gpointer self) {
+void StatusNotifierItem::on_menu_call(GDBusConnection*, const char*, const char*,
+                                      const char* interface, const char* method,
+                                      GVariant* parameters, GDBusMethodInvocation* invocation,
+                                      gpointer self) {
     auto& item = *static_cast<StatusNotifierItem*>(self);
     const std::string_view name(method);
-    if (name == "GetLayout") {
-        gint32 parent = 0;
-        g_variant_get_child(parameters, 0, "i", &parent);
-        const MenuEntry* entry = parent == 0 ? nullptr : item.find(parent);
-        g_dbus_method_invocation_return_value(
-            invocation,
-            g_variant_new("(u@(ia{sv}av))", item.m_revision, item.layout(entry, parent)));
-    } else if (name == "GetGroupProperties") {
-        GVariantBuilder out;
-        g_variant_builder_init(&out, G_VARIANT_TYPE("a(ia{sv})"));
-        GVariantIter* ids = nullptr;
-        g_variant_get(parameters, "(aias)", &ids, nullptr);
-        gint32 id = 0;
-        while (g_variant_iter_next(ids, "i", &id)) {
-            if (const auto* entry = item.find(id)) {
-                g_variant_builder_add(&out, "(i@a{sv})", id, properties(*entry));
-            }
+    if (std::string_view(interface) == k_menu_interface &&
+        (name == "GetGroupProperties" || name == "EventGroup" || name == "AboutToShowGroup")) {
+        auto ids = GVariantRef::adopt(g_variant_get_child_value(parameters, 0));
+        if (g_variant_n_children(ids.get()) > k_max_ids_per_call) {
+            g_dbus_method_invocation_return_dbus_error(
+                invocation, "org.freedesktop.DBus.Error.LimitsExceeded",
+                ("at most " + std::to_string(k_max_ids_per_call) + " ids in one call").c_str());
+            return;
         }
-        g_variant_iter_free(ids);
-        g_dbus_method_invocation_return_value(
-            invocation, g_variant_new("(@a(ia{sv}))", g_variant_builder_end(&out)));
-    } else if (name == "GetProperty") {
-        g_dbus_method_invocation_return_value(invocation,
-                                              g_variant_new("(v)", g_variant_new_string("")));
-    } else if (name == "Event") {
-        gint32 id = 0;
-        const char* event = nullptr;
-        g_variant_get(parameters, "(i&svu)", &id, &event, nullptr, nullptr);
-        g_dbus_method_invocation_return_value(invocation, nullptr);
-        if (std::string_view(event) == "clicked" && item.find(id) != nullptr) {
-            (*item.m_chosen)(static_cast<std::uint32_t>(id));
-        }
-    } else if (name == "EventGroup") {
-        g_dbus_method_invocation_return_value(invocation, g_variant_new_parsed("(@ai [],)"));
-    } else if (name == "AboutToShow") {
-        g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", FALSE));
-    } else {
-        g_dbus_method_invocation_return_value(invocation, g_variant_new_parsed("(@ai [], @ai [])"));
     }
+    // The reply goes back on the invocation, which outlives the item if need be.
+    g_dbus_connection_call(
+        item.m_shared.get(), g_dbus_connection_get_unique_name(item.m_shared.get()),
+        item.m_menu_path.c_str(), interface, method, parameters, nullptr,
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, k_relay_timeout_ms, nullptr, &on_relayed, invocation);
 }
 
-GVariant* StatusNotifierItem::on_menu_property(GDBusConnection*, const char*, const char*,
-                                               const char*, const char* property, GError**,
-                                               gpointer) {
-    const std::string_view name(property);
-    if (name == "Version") {
-        return g_variant_new_uint32(3);
-    }
-    if (name == "IconThemePath") {
-        return g_variant_new_strv(nullptr, 0);
-    }
-    return g_variant_new_string(name == "Status" ? "normal" : "ltr");
+void StatusNotifierItem::on_menu_signal(GDBusConnection*, const char*, const char*, const char*,
+                                        const char* signal, GVariant* parameters, gpointer self) {
+    auto& item = *static_cast<StatusNotifierItem*>(self);
+    g_dbus_connection_emit_signal(item.m_connection.get(), nullptr, k_menu_path, k_menu_interface,
+                                  signal, parameters, nullptr);
 }
 
 }  // namespace frelt::gtk

@@ -187,8 +187,12 @@ class MenuTrayTest(unittest.TestCase):
         self.gdbus(item, "/MenuBar", "com.canonical.dbusmenu.Event", found.group(1), "clicked",
                    "<0>", "0")
         self.assertEqual(self.heard(7)[6], {"event": "frelt://menu", "payload": {"id": "from-tray"}})
+        # As hosts send clicks to a menu of dbusmenu version 3.
+        self.gdbus(item, "/MenuBar", "com.canonical.dbusmenu.EventGroup",
+                   f"[({found.group(1)}, 'clicked', <0>, 0)]")
+        self.assertEqual(self.heard(8)[7], {"event": "frelt://menu", "payload": {"id": "from-tray"}})
         self.gdbus(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem.Activate", "10", "20")
-        self.assertEqual(self.heard(8)[7], {"event": "frelt://tray", "payload": {
+        self.assertEqual(self.heard(9)[8], {"event": "frelt://tray", "payload": {
             "id": "status", "kind": "click", "button": "left", "position": {"x": 10, "y": 20}}})
 
         # Gone from the bus with the program.

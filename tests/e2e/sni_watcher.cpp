@@ -2,10 +2,15 @@
 // watcher's name, and writes one JSON line to standard output for every item
 // that registers ({"registered": NAME}) and for every registered item whose
 // name leaves the bus ({"gone": NAME}). The test reads the items themselves
-// with gdbus.
+// with gdbus. Given a name (`sni_watcher NAME`), it only owns that name, as a
+// process squatting on another's name would, and says {"owned": NAME}. With
+// `sni_watcher --flood NAME COUNT` it sends the item NAME that many Activate
+// calls at once, as a hostile client would, and says {"flooded": NAME} once
+// every one is answered.
 #include <gio/gio.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -70,7 +75,49 @@ void on_name(GDBusConnection*, const char*, gpointer) {
 
 }  // namespace
 
-int main() {
+void on_owned(GDBusConnection*, const char* name, gpointer) {
+    say("owned", name);
+}
+
+struct Flood {
+    int left = 0;
+    GMainLoop* loop = nullptr;
+};
+
+void on_answered(GObject* connection, GAsyncResult* result, gpointer data) {
+    auto& flood = *static_cast<Flood*>(data);
+    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, nullptr);
+    if (reply != nullptr) {
+        g_variant_unref(reply);
+    }
+    if (--flood.left == 0) {
+        g_main_loop_quit(flood.loop);
+    }
+}
+
+int flood(const char* name, int count) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    Flood state{count, g_main_loop_new(nullptr, FALSE)};
+    for (int i = 0; i < count; ++i) {
+        g_dbus_connection_call(bus, name, "/StatusNotifierItem", "org.kde.StatusNotifierItem",
+                               "Activate", g_variant_new("(ii)", i, i), nullptr,
+                               G_DBUS_CALL_FLAGS_NONE, -1, nullptr, on_answered, &state);
+    }
+    g_main_loop_run(state.loop);
+    say("flooded", name);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc > 3 && std::string(argv[1]) == "--flood") {
+        return flood(argv[2], std::atoi(argv[3]));
+    }
+    if (argc > 1) {
+        g_bus_own_name(G_BUS_TYPE_SESSION, argv[1], G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, on_owned,
+                       nullptr, nullptr, nullptr);
+        g_main_loop_run(g_main_loop_new(nullptr, FALSE));
+        return 0;
+    }
     GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(k_xml, nullptr);
     g_bus_own_name(G_BUS_TYPE_SESSION, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE,
                    on_bus, on_name, nullptr, info, nullptr);

@@ -155,6 +155,7 @@ void MenuHub::remove_tray(std::uint32_t key) {
 
 Result<void> MenuHub::show_tray(MenuShell& shell, std::uint32_t key, const TrayState& tray) {
     TrayView view = tray.view;
+    view.id = tray.id;
     if (tray.menu) {
         view.menu = tray.menu->menu->view();
     }

@@ -70,6 +70,7 @@ struct MenuItemChange {
 };
 
 struct TrayView {
+    std::string id;  // the page's id of the icon
     std::string tooltip;
     std::string title;
     bool visible = true;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <libdbusmenu-glib/server.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../core/menu/menu_view.hpp"
+#include "glib_handles.hpp"
+#include "menu_widgets.hpp"
+
+namespace frelt::gtk {
+
+// A page's text as the desktop can carry it: bus strings end at a NUL, so
+// each one is sent as U+FFFD and nothing after it is lost.
+std::string desktop_text(std::string_view text);
+
+// The text of a menu entry as a dbusmenu label, where `_` marks a mnemonic:
+// the page's marked letter gets it, a literal one is written twice.
+std::string dbusmenu_label(std::string_view text);
+
+// An accelerator as a dbusmenu shortcut: the modifiers' names, then the
+// key's GDK name ("Return", "Page_Up", "k"); empty for a key GDK lacks.
+std::vector<std::string> dbusmenu_shortcut(const Accelerator& accelerator);
+
+// A tray icon's menu, served over the dbusmenu interface by the library the
+// desktops' own clients are written against. Each item's dbusmenu id is the
+// core's key, so a new snapshot updates the items it keeps in place: only
+// properties that changed go out, and children are rebuilt only where the
+// shape of a menu changed.
+class TrayMenu {
+public:
+    TrayMenu(const std::string& object_path, std::shared_ptr<ItemChosen> chosen);
+    TrayMenu(const TrayMenu&) = delete;
+    TrayMenu& operator=(const TrayMenu&) = delete;
+    ~TrayMenu();
+
+    void show(const std::optional<MenuView>& menu);
+
+private:
+    void sync_children(DbusmenuMenuitem* parent, const std::vector<MenuEntry>& entries);
+    static void on_activated(DbusmenuMenuitem* item, guint timestamp, gpointer self);
+    static gboolean deliver(gpointer self);
+
+    std::shared_ptr<ItemChosen> m_chosen;
+    // Chosen items told on a later turn of the loop, so that the core's
+    // answer never replaces an item while the library is still handling it.
+    std::vector<std::uint32_t> m_chosen_keys;
+    GSourceId m_delivery;
+    GObjectPtr<DbusmenuMenuitem> m_root;
+    GObjectPtr<DbusmenuServer> m_server;
+};
+
+}  // namespace frelt::gtk
