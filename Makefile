@@ -21,12 +21,14 @@ run: build
 	./build/bin/vorle
 
 # The tests are configured whenever their packages are there; make test
-# insists on them.
+# insists on them. The Linux and the Windows tests run at the same time (the
+# Wine tests mostly wait); each preset's summary ends its own lines.
 test: PROFILE = test
 test: TESTS = -DVORLE_TESTS=ON
 test: build windows-build
-	ctest --preset $(PRESET)
-	ctest --preset windows
+	@status=0; ctest --preset $(PRESET) & linux=$$!; \
+	ctest --preset windows || status=1; \
+	wait $$linux || status=1; exit $$status
 
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: PROFILE = test
