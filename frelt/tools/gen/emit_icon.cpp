@@ -5,7 +5,6 @@
 #include <sstream>
 #include <vector>
 
-#include "brotli_pack.hpp"
 #include "code_writer.hpp"
 #include "emitters.hpp"
 
@@ -42,21 +41,13 @@ Result<std::string> emit_icon(const std::filesystem::path& png_path) {
     if (png_image_finish_read(&png.image, nullptr, pixels.data(), 0, nullptr) == 0) {
         return Error{png_path.string() + ": cannot decode the icon: " + png.image.message};
     }
-    // Packed: the pixels of a large icon are mostly runs, and unpacked they
-    // would be the largest thing in the executable.
-    FRELT_TRY(auto packed, pack_brotli(pixels));
     std::ostringstream out;
     out << generated_banner
-        << "#include <vector>\n\n#include \"frelt/core/assets/brotli_stream.hpp\"\n"
         << "#include \"generated.hpp\"\n\nnamespace app_generated {\nnamespace {\n\n";
-    write_byte_array(out, "k_packed_pixels", packed);
+    write_byte_array(out, "k_pixels", pixels);
     out << "\n}  // namespace\n\nfrelt::Icon default_window_icon() {\n"
-        << "    // Unpacked once; the stream was checked when it was made.\n"
-        << "    static const std::vector<std::uint8_t> pixels = *frelt::brotli_decode_exact(\n"
-        << "        std::span<const std::uint8_t>(k_packed_pixels, " << packed.size() << "), "
-        << pixels.size() << ");\n"
         << "    return {" << png.image.width << ", " << png.image.height
-        << ", std::span<const std::uint8_t>(pixels)};\n}\n\n"
+        << ", std::span<const std::uint8_t>(k_pixels, " << pixels.size() << ")};\n}\n\n"
         << "}  // namespace app_generated\n";
     return out.str();
 }
