@@ -82,11 +82,11 @@ release: setup
 release-check:
 	@tools/release-check.sh
 
-# Size against the Linux executable, start to the dialog against a minimal
+# Size against the Linux executable (and where the room goes), start to the dialog against a minimal
 # Win32 program (under Wine).
 bench-windows: PROFILE = test
 bench-windows: build windows-build
-	/usr/bin/python3 bench/win/size_bench.py build-win/bin/vorle.exe build/bin/vorle
+	/usr/bin/python3 bench/win/size_bench.py build-win/bin/vorle.exe build/bin/vorle build-win/bin/vorle.map
 	/usr/bin/python3 bench/win/dialog_bench.py build-win/bin/vorle.exe build-win/bin/minimal_dialog.exe
 
 bench: PROFILE = test
