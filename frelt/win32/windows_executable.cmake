@@ -8,9 +8,10 @@
 # record's GUID and the timestamps are made from the executable's own bytes
 # (frelt-gen windows-identity), so a build does not depend on its folder or time.
 # The linker's map <target>.map beside it says what takes the room
-# (bench/win/size_bench.py). The two merges give the section order code, read-only data, writable data,
-# exception data, the package marker, resources, relocations: lld would
-# otherwise give the build id and the thread-local data sections of their own.
+# (bench/win/size_bench.py). The two merges give the section order code,
+# read-only data, writable data, exception data, the package marker, resources,
+# relocations: lld would otherwise give the build id and the thread-local data
+# sections of their own.
 set(FRELT_WIN32_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
 
 function(frelt_windows_executable target)
