@@ -89,7 +89,9 @@ def print_breakdown(pe, map_path):
         print("  %-9s %9d" % (name, size))
     if not map_path or not os.path.exists(map_path):
         return
-    toolchain = glob.glob("/usr/lib/gcc/x86_64-w64-mingw32/*-posix/*.a")
+    # The C++ runtime's, and the one third-party library MinGW-w64 itself ships.
+    toolchain = (glob.glob("/usr/lib/gcc/x86_64-w64-mingw32/*-posix/*.a") +
+                 glob.glob("/usr/x86_64-w64-mingw32/lib/libz.a"))
     build = glob.glob(os.path.join(os.path.dirname(map_path), "..", "**", "*.a"), recursive=True)
     owner = archive_members(build + toolchain)
     sizes = map_sizes(map_path, {name for name, _ in sections}, owner)
