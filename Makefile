@@ -21,12 +21,14 @@ run: build
 	./build/bin/vorle
 
 # The tests are configured whenever their packages are there; make test
-# insists on them.
+# insists on them. The Linux and the Windows tests run at the same time (the
+# Wine tests mostly wait); each preset's summary ends its own lines.
 test: PROFILE = test
 test: TESTS = -DVORLE_TESTS=ON
 test: build windows-build
-	ctest --preset $(PRESET)
-	ctest --preset windows
+	@status=0; ctest --preset $(PRESET) & linux=$$!; \
+	ctest --preset windows || status=1; \
+	wait $$linux || status=1; exit $$status
 
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: PROFILE = test
@@ -80,11 +82,11 @@ release: setup
 release-check:
 	@tools/release-check.sh
 
-# Size against the Linux executable, start to the dialog against a minimal
+# Size against the Linux executable (and where the room goes), start to the dialog against a minimal
 # Win32 program (under Wine).
 bench-windows: PROFILE = test
 bench-windows: build windows-build
-	/usr/bin/python3 bench/win/size_bench.py build-win/bin/vorle.exe build/bin/vorle
+	/usr/bin/python3 bench/win/size_bench.py build-win/bin/vorle.exe build/bin/vorle build-win/bin/vorle.map
 	/usr/bin/python3 bench/win/dialog_bench.py build-win/bin/vorle.exe build-win/bin/minimal_dialog.exe
 
 bench: PROFILE = test

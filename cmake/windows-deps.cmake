@@ -14,7 +14,13 @@ target_compile_options(brotli_dec PRIVATE -w)
 add_library(PkgConfig::BROTLI INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::BROTLI INTERFACE brotli_dec)
 
-find_package(ZLIB REQUIRED)
+# zlib's static library: its import library would make the executable need a
+# zlib1.dll that Windows does not have and nothing ships.
+find_library(FRELT_ZLIB_STATIC NAMES libz.a REQUIRED)
+find_path(FRELT_ZLIB_INCLUDE zlib.h REQUIRED)
+add_library(ZLIB::ZLIB STATIC IMPORTED)
+set_target_properties(ZLIB::ZLIB PROPERTIES IMPORTED_LOCATION ${FRELT_ZLIB_STATIC}
+  INTERFACE_INCLUDE_DIRECTORIES ${FRELT_ZLIB_INCLUDE})
 frelt_debian_source(png_dir libpng1.6 REQUIRED)
 frelt_libpng_library(png_static ${png_dir})
 add_library(PNG::PNG INTERFACE IMPORTED)

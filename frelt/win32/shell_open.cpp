@@ -1,5 +1,7 @@
 #include "shell_open.hpp"
 
+#include <algorithm>
+
 #include "win32_handles.hpp"
 
 namespace frelt::win32 {
@@ -54,9 +56,37 @@ Result<void> shell_open(std::wstring_view target, std::optional<std::string_view
     return {};
 }
 
+std::filesystem::path full_path(const std::filesystem::path& path) {
+    if (path.empty() || path.is_absolute()) {
+        return path;
+    }
+    // A run of separators at the start counts as one ("//" alone would be read
+    // as the start of a network name).
+    std::wstring_view name = path.native();
+    if (path.has_root_directory()) {
+        auto first = name.find_first_not_of(L"/\\");
+        name.remove_prefix(std::min(name.size(), first) - 1);
+    }
+    std::wstring text(name);
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetFullPathNameW(text.c_str(), static_cast<DWORD>(buffer.size()),
+                                        buffer.data(), nullptr);
+        if (length == 0) {
+            return path;
+        }
+        // Too small, the length asked for counts the terminator; else it does not.
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return std::filesystem::path(std::move(buffer));
+        }
+        buffer.resize(length);
+    }
+}
+
 Result<void> reveal_in_folder(std::span<const std::filesystem::path> paths) {
     for (const auto& path : paths) {
-        auto absolute = std::filesystem::absolute(path);
+        auto absolute = full_path(path);
         ItemList item;
         HRESULT parsed = SHParseDisplayName(absolute.c_str(), nullptr, item.out(), 0, nullptr);
         if (FAILED(parsed) || !item) {

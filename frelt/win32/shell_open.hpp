@@ -10,6 +10,11 @@
 
 namespace frelt::win32 {
 
+// `path` made absolute against the working folder, as std::filesystem::absolute
+// does (an absolute one as it is; unchanged when the system cannot resolve
+// it); without bringing that function's file-operations unit into the executable.
+std::filesystem::path full_path(const std::filesystem::path& path);
+
 // One argument quoted so that the receiving program's command-line parser
 // (CommandLineToArgvW rules) reads it back unchanged, spaces and quotes included.
 std::wstring quote_argument(std::wstring_view argument);

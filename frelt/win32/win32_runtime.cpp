@@ -215,7 +215,7 @@ Result<void> Win32Runtime::open_url(std::string_view url, std::optional<std::str
 
 Result<void> Win32Runtime::open_path(const std::filesystem::path& path,
                                      std::optional<std::string_view> with) {
-    return shell_open(std::filesystem::absolute(path).wstring(), with);
+    return shell_open(full_path(path).wstring(), with);
 }
 
 // The shell answers before it returns.

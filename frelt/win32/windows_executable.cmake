@@ -7,9 +7,11 @@
 # (without its folder) in the CodeView record of the debug directory. The
 # record's GUID and the timestamps are made from the executable's own bytes
 # (frelt-gen windows-identity), so a build does not depend on its folder or time.
-# The two merges give the section order code, read-only data, writable data,
-# exception data, the package marker, resources, relocations: lld would
-# otherwise give the build id and the thread-local data sections of their own.
+# The linker's map <target>.map beside it says what takes the room
+# (bench/win/size_bench.py). The two merges give the section order code,
+# read-only data, writable data, exception data, the package marker, resources,
+# relocations: lld would otherwise give the build id and the thread-local data
+# sections of their own.
 set(FRELT_WIN32_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
 
 function(frelt_windows_executable target)
@@ -25,6 +27,7 @@ function(frelt_windows_executable target)
     "SHELL:-Xlinker --heap -Xlinker 1048576,4096"
     LINKER:--dynamicbase LINKER:--nxcompat LINKER:--high-entropy-va LINKER:--tsaware
     LINKER:--pdb=$<TARGET_FILE_DIR:${target}>/${name}.pdb
+    LINKER:--Map=$<TARGET_FILE_DIR:${target}>/${name}.map
     LINKER:-Xlink=-pdbaltpath:%_PDB%
     LINKER:-Xlink=-merge:.buildid=.rdata
     LINKER:-Xlink=-merge:.tls=.data)

@@ -1,6 +1,7 @@
 """A long run of clangs on vorle's own page in a real window with audio: more
-clangs than the audio server has streams (256), spread over a minute, and
-every one that starts sounds."""
+clangs than the audio server has streams (256), spread over 40 seconds (at
+most about 24 of the three-second clangs sounding at once, below the page's
+bound of 32), and every one that starts sounds."""
 
 import os
 import sys
@@ -15,7 +16,7 @@ PROBE = os.environ.get("SOUND_PROBE_BIN", "")
 
 class ManySoundsTest(unittest.TestCase):
     def test_every_clang_of_a_long_run_sounds(self):
-        report = sound_scenario.run(PROBE, "session:300:60", timeout=240)
+        report = sound_scenario.run(PROBE, "session:300:40", timeout=240)
         progress = report.pop("progress", [])
         summary = f"{report}; last progress {progress[-3:]}"
         # More clangs than the audio server has streams (the page may skip a

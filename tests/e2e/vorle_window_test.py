@@ -19,6 +19,9 @@ import desktop  # noqa: E402
 VORLE = os.environ.get("VORLE_BIN", "")
 WIDTH, HEIGHT = 800, 600
 IDENTIFIER = "com.quorvane.vorle"
+# How much longer than its timeout a wait may last on a machine so loaded that
+# the program gets little of a processor.
+WAIT_STRETCH = 6
 
 
 def is_grey(r, g, b):
@@ -122,13 +125,33 @@ class VorleRun:
         width, height, data = self.pixels()
         return len(data) > 0 and all(b == 255 for b in data[::97])
 
+    def cpu_seconds(self):
+        """The processor time the program and every process below it (the web
+        view's) have had so far."""
+        ticks = 0
+        for pid in [self.process.pid, *desktop.descendants(self.process.pid)]:
+            try:
+                with open(f"/proc/{pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                ticks += int(fields[11]) + int(fields[12])  # utime, stime
+            except (OSError, IndexError, ValueError):
+                continue  # gone meanwhile
+        return ticks / os.sysconf("SC_CLK_TCK")
+
     def wait_until(self, test, what, timeout=20):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if test():
-                return
+        """Waits for test() to hold. The wait follows the program's progress,
+        not the clock alone: it gives up after `timeout` seconds only once the
+        program has also had `timeout` seconds of processor time since it
+        began, so a loaded machine that gives it less stretches the wait (up
+        to WAIT_STRETCH times) instead of failing it."""
+        start = time.monotonic()
+        cpu_start = self.cpu_seconds()
+        while not test():
+            waited = time.monotonic() - start
+            if waited >= timeout * WAIT_STRETCH or (
+                    waited >= timeout and self.cpu_seconds() - cpu_start >= timeout):
+                raise AssertionError(what + "; stderr: " + self.stderr()[-2000:])
             time.sleep(0.2)
-        raise AssertionError(what + "; stderr: " + self.stderr()[-2000:])
 
     def click(self, x, y):
         self.desk.xdotool("mousemove", "--window", self.window, x, y, "click", "1")

@@ -182,6 +182,8 @@ export async function setup() {
 // Runs in the page before its scripts: animation frames from a timer. Frame k
 // is stamped with the sum of the first k intervals (cycled); `gap` makes the
 // next interval that long once; `afterFrame` runs after each frame's callbacks.
+// The page steps its world on the frame's stamp alone, so the next frame comes
+// as soon as the browser's timers allow rather than after the interval itself.
 export function frameDriver(intervals) {
   const driver = { time: 1000, queue: [], gap: null, afterFrame: null };
   window.__frames = driver;
@@ -199,7 +201,7 @@ export function frameDriver(intervals) {
     driver.queue = [];
     for (const callback of callbacks) callback(driver.time);
     if (driver.afterFrame) driver.afterFrame(driver.time);
-    setTimeout(tick, Math.min(interval, 20));
+    setTimeout(tick, 0);
   };
   setTimeout(tick, 0);
 }

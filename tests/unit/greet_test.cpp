@@ -50,6 +50,16 @@ TEST(Greet, ArgumentTable) {
         {R"({"cmd":"greet","args":{"name":5e2}})", invalid_type("floating point `500.0`"), ""},
         {R"({"cmd":"greet","args":{"name":1e300}})",
          invalid_type("floating point `1" + std::string(300, '0') + ".0`"), ""},
+        // The fewest digits that read back as the same double, at the edges of
+        // the range and where 17 digits are needed.
+        {R"({"cmd":"greet","args":{"name":0.30000000000000004}})",
+         invalid_type("floating point `0.30000000000000004`"), ""},
+        {R"({"cmd":"greet","args":{"name":5e-324}})",
+         invalid_type("floating point `0." + std::string(323, '0') + "5`"), ""},
+        {R"({"cmd":"greet","args":{"name":1.7976931348623157e308}})",
+         invalid_type("floating point `17976931348623157" + std::string(292, '0') + ".0`"), ""},
+        {R"({"cmd":"greet","args":{"name":-123456.789e-3}})",
+         invalid_type("floating point `-123.456789`"), ""},
         {R"({"cmd":"greet","args":{"name":["Ann"]}})", invalid_type("sequence"), ""},
         {R"({"cmd":"greet","args":{"name":{"first":"Ann"}}})", invalid_type("map"), ""},
         {R"({"cmd":"greet","args":{}})", missing, ""},

@@ -1,5 +1,6 @@
 // vorle-probe's invoke lines, through a pipe to the real executable.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,9 +14,10 @@ namespace {
 using frelt::Json;
 
 std::vector<Json> run_probe(const std::vector<std::string>& lines) {
+    // One file per process: ctest runs this file's tests side by side, and other
+    // build trees' runs share the temporary folder.
     auto input = std::filesystem::temp_directory_path() /
-                 ("probe-input-" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".jsonl");
+                 ("probe-input-" + std::to_string(::getpid()) + ".jsonl");
     {
         std::ofstream out(input);
         for (const auto& line : lines) {

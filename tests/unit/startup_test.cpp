@@ -1,8 +1,12 @@
 // The generated context: every configured value, the semantic version, the
 // package-kind marker and the default window icon.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
+#include <vector>
 
 #include "frelt/core/package_kind.hpp"
 #include "frelt/core/semver.hpp"
@@ -181,6 +185,21 @@ TEST(GeneratedContext, DefaultWindowIcon) {
     EXPECT_EQ(icon.width, 256U);
     EXPECT_EQ(icon.height, 256U);
     EXPECT_EQ(icon.rgba.size(), 262144U);
+}
+
+// The executable carries the pixels packed: unpacked they are the icon file's
+// own, byte for byte.
+TEST(GeneratedContext, DefaultWindowIconIsTheIconFilesPixels) {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&image, VORLE_ICON_PNG), 0) << image.message;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr), 0);
+    const auto& icon = context().default_window_icon;
+    ASSERT_EQ(icon.rgba.size(), pixels.size());
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), icon.rgba.begin()));
 }
 
 }  // namespace

@@ -221,6 +221,16 @@ def decoded_icon_in_read_only_data():
 
 
 FIXED_VERSION = (MAJOR << 16 | MINOR, PATCH << 16)
+# What the executable may load at start: Windows' own libraries only (the web
+# view's loader is looked up at run time, never imported).
+SYSTEM_LIBRARIES = {"comctl32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
+                    "shell32.dll", "shlwapi.dll", "user32.dll"}
+
+
+def imports_beyond_the_system():
+    named = {entry.dll.decode().lower() for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])}
+    return sorted(named - SYSTEM_LIBRARIES)
+
 
 EXPECTED = [
     ("format", lambda: pe.OPTIONAL_HEADER.Magic, 0x20B),
@@ -264,6 +274,7 @@ EXPECTED = [
     ("symbol file beside it", lambda: os.path.getsize(
         os.path.join(os.path.dirname(EXE), "vorle.pdb")) > 0, True),
     ("window icon pixels", decoded_icon_in_read_only_data, True),
+    ("imports nothing Windows lacks", imports_beyond_the_system, []),
 ]
 
 

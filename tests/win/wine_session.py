@@ -9,7 +9,9 @@ read back what their windows show.
         status = program.wait(30)
 
 Environment: WINDOW_TEXT_EXE, the helper that reads a window from inside Wine
-(built with the same toolchain as the program under test).
+(built with the same toolchain as the program under test); WINE_PREFIX_TEMPLATE,
+when set and made (wine_prefix.py), a booted prefix each session starts from a
+copy of instead of booting its own.
 """
 
 import json
@@ -25,6 +27,10 @@ WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
 
 # ctest's skip code: the test cannot run on this machine.
 SKIP = 77
+
+# Written into a template prefix once it is whole: the session folder it was
+# booted in, which the user's folders (Desktop, Documents, ...) link to.
+TEMPLATE_MARK = "frelt-booted-in"
 
 
 def have_wine():
@@ -92,6 +98,10 @@ class WineSession:
         self.display = ":" + number
 
     def _boot(self):
+        template = os.environ.get("WINE_PREFIX_TEMPLATE")
+        if template and os.path.exists(os.path.join(template, TEMPLATE_MARK)):
+            self._copy_prefix(template)
+            return
         # Wine's first steps in a new prefix now and then fail on a loaded
         # machine before any of our programs has run (wineboot ending at once
         # with status 53; reg failing right after a good boot). A second, fresh
@@ -103,6 +113,33 @@ class WineSession:
             self._stop_server()
             shutil.rmtree(self.prefix, ignore_errors=True)
         raise RuntimeError("cannot set up the prefix, twice; the second time: " + failure)
+
+    def _copy_prefix(self, template):
+        """A copy of a prefix booted by another session, as fresh as a booted one:
+        the user's folders link to this session's folder, as a boot here makes them."""
+        with open(os.path.join(template, TEMPLATE_MARK)) as mark:
+            booted_in = mark.read()
+        subprocess.run(["cp", "-a", template, self.prefix], check=True, timeout=240)
+        os.remove(os.path.join(self.prefix, TEMPLATE_MARK))
+        for folder, dirs, files in os.walk(os.path.join(self.prefix, "drive_c", "users")):
+            for name in dirs + files:
+                path = os.path.join(folder, name)
+                if os.path.islink(path) and os.readlink(path).startswith(booted_in):
+                    target = self.root + os.readlink(path)[len(booted_in):]
+                    os.remove(path)
+                    os.symlink(target, path)
+
+    def save_prefix(self, template):
+        """Stops the prefix's server and copies the booted prefix to `template`
+        (whole or not at all) for later sessions to start from."""
+        self._stop_server()
+        partial = template + ".partial"
+        shutil.rmtree(partial, ignore_errors=True)
+        subprocess.run(["cp", "-a", self.prefix, partial], check=True, timeout=240)
+        with open(os.path.join(partial, TEMPLATE_MARK), "w") as mark:
+            mark.write(self.root)
+        shutil.rmtree(template, ignore_errors=True)
+        os.rename(partial, template)
 
     def _prepare_prefix(self, attempt):
         """Boots the prefix and sets it up; None, or what went wrong."""

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "../control_chars.hpp"
@@ -14,27 +17,37 @@ namespace {
 // The shortest digits that read back as the same double, written out in
 // positional notation (never with an exponent) and always with a fraction, so
 // 2.0 reads "2.0", 1e-7 "0.0000001" and 1e300 "1" with 300 zeros and ".0".
+// The digits come from the C library's correctly rounded printf, the fewest
+// that read back as the value (the same as the standard library's shortest
+// to_chars, whose tables would weigh more than the rest of the bridge).
 std::string float_text(double value) {
+    if (std::isnan(value)) {
+        return std::signbit(value) ? "-nan" : "nan";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-inf" : "inf";
+    }
     std::array<char, 64> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::scientific);
-    if (ec != std::errc()) {
-        return "NaN";
+    int length = 0;
+    for (int precision = 0; precision < std::numeric_limits<double>::max_digits10; ++precision) {
+        length = std::snprintf(buffer.data(), buffer.size(), "%.*e", precision, value);
+        if (std::strtod(buffer.data(), nullptr) == value) {
+            break;
+        }
     }
-    std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    std::string_view text(buffer.data(), static_cast<std::size_t>(length));
     auto e = text.find('e');
-    if (e == std::string_view::npos) {
-        return std::string(text);  // inf, nan
-    }
     std::string sign;
     auto mantissa = text.substr(0, e);
     if (mantissa.starts_with('-')) {
         sign = "-";
         mantissa.remove_prefix(1);
     }
+    // Digits only: the decimal point is the locale's (a GTK program takes the
+    // user's).
     std::string digits;
     for (char c : mantissa) {
-        if (c != '.') {
+        if (c >= '0' && c <= '9') {
             digits += c;
         }
     }

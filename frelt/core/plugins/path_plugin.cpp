@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "../app_directories.hpp"
+#include "../platform/directory.hpp"
 #include "command_table.hpp"
 #include "plugin_factories.hpp"
 
@@ -105,7 +106,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto paths, c.args.paths("paths"));
          std::error_code ec;
-         auto cwd = fs::current_path(ec);
+         auto cwd = platform::current_directory(ec);
          if (ec) {
              return failure("the current directory is unknown: " + ec.message());
          }
