@@ -23,7 +23,7 @@ constexpr gsize k_max_ids_per_call = 4096;
 // Clicks on the icon within this window reach the page as one, the last of
 // each button: a process on the bus cannot flood the page with events.
 constexpr guint k_click_window_ms = 10;
-// RequestName's flag and answer (the D-Bus specification's numbers).
+// RequestName's flag and answer (the numbers the D-Bus protocol gives them).
 constexpr guint32 k_do_not_queue = 4;
 constexpr guint32 k_primary_owner = 1;
 
