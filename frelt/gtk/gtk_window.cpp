@@ -158,6 +158,7 @@ GtkWebviewWindow::~GtkWebviewWindow() {
     m_drops.reset();
     m_zoom.reset();
     m_policy_signal.reset();
+    m_create_signal.reset();
     m_crash_signal.reset();
     m_bridge.reset();
     if (m_destroy_signal) {
