@@ -17,7 +17,11 @@ build: setup
 	@cmake --preset $(PRESET) $(TESTS)
 	@cmake --build --preset $(PRESET)
 
-run: build
+# Only what running vorle needs: the tests and benchmarks a configured test
+# tree also holds are left for make build and make test.
+run: setup
+	@cmake --preset $(PRESET) $(TESTS)
+	@cmake --build --preset $(PRESET) --target vorle
 	./build/bin/vorle
 
 # The tests are configured whenever their packages are there; make test

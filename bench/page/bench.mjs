@@ -9,7 +9,13 @@
 //    clone), and a real pile of 300 pipes dropped within one second. For each:
 //    clones started, clones that began playing, frames per second.
 //
-// Usage: node bench/page/bench.mjs [steps|clear|storms]   (one part only; same
+// 4. Catching up after a slow frame: the slowest run of k steps in a row while
+//    a pile of 50, 300 and 1000 pipes settles and rests, for the steps that
+//    frame gaps of 83, 125, 200 and 250 ms owe (12, 8, 5 and 4 frames a
+//    second), as a share of the gap it stands for: below 1, catching up takes
+//    less script time than the frame's own budget, so it cannot spiral.
+//
+// Usage: node bench/page/bench.mjs [steps|clear|storms|catchup]   (one part only; same
 // server choice as the page tests)
 
 import { pageHelpers, setup } from '../../tests/page/harness.mjs';
@@ -62,6 +68,39 @@ async function stepBench(n) {
     const moving = probe.pipes().filter((p) => Math.hypot(p.velocity.x, p.velocity.y) > 0.05).length;
     return { settling, resting, moving, pipes: probe.pipes().length };
   }, [STEP_MS]);
+  await context.close();
+  return result;
+}
+
+// The slowest run of `k` consecutive steps, for each k, over 4 s of a
+// settling and 10 s of a resting pile of n pipes.
+async function catchupBench(n, runs) {
+  const width = 7400;
+  const height = 1000;
+  const { page, context } = await env.open({ viewport: { width, height }, paused: true });
+  await page.evaluate(pageHelpers);
+  await pile(page, n, width, height);
+  const result = await page.evaluate(([stepMs, ks]) => {
+    const probe = window.__probe;
+    const times = [];
+    for (let i = 0; i < 840; i++) {
+      const start = performance.now();
+      Matter.Engine.update(probe.engine, stepMs);
+      times.push(performance.now() - start);
+    }
+    const worst = {};
+    for (const k of ks) {
+      let sum = times.slice(0, k).reduce((a, b) => a + b, 0);
+      let most = sum;
+      for (let i = k; i < times.length; i++) {
+        sum += times[i] - times[i - k];
+        most = Math.max(most, sum);
+      }
+      worst[k] = most;
+    }
+    const sorted = [...times].sort((a, b) => a - b);
+    return { worst, median: sorted[Math.floor(sorted.length / 2)], slowest: sorted.at(-1), pipes: probe.pipes().length };
+  }, [STEP_MS, runs]);
   await context.close();
   return result;
 }
@@ -240,6 +279,18 @@ try {
   console.log(`sound storm B: 300 pipes dropped by clicks in ${fmt(p.clickSeconds, 2)} s, collapsing into a pile`);
   console.log(`  ${p.landed} reached the ground; clones started ${p.clones} over ${fmt(p.clonesSpanMs, 0)} ms; began playing ${p.playing}`);
   console.log(`  frames per second ${fmt(p.fpsDuring, 1)} in the first 1.5 s, ${fmt(p.fpsAfter, 1)} from 3 to 6 s; worst frame gap ${fmt(p.worstGapMs, 1)} ms`);
+  }
+  if (runs('catchup')) {
+  const gaps = [1000 / 12, 1000 / 8, 1000 / 5, 250];
+  const ks = gaps.map((gap) => Math.ceil(gap / STEP_MS));
+  console.log('catching up after a frame gap: the slowest run of the steps it owes, over 4 s settling and 10 s at rest');
+  console.log(`pipes | ms/step median  slowest | ${gaps.map((g, i) => `${fmt(g, 0)} ms gap (${ks[i]} steps): ms, share of the gap`).join(' | ')}`);
+  for (const n of [50, 300, 1000]) {
+    const r = await catchupBench(n, ks);
+    const cells = gaps.map((g, i) => `${fmt(r.worst[ks[i]], 1)} ms, ${fmt(r.worst[ks[i]] / g, 3)}`.padStart(22));
+    console.log(`${String(r.pipes).padStart(5)} | ${fmt(r.median).padStart(14)}  ${fmt(r.slowest).padStart(7)} | ${cells.join(' | ')}`);
+  }
+  console.log('');
   }
 } finally {
   await env.close();

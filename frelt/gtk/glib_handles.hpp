@@ -59,7 +59,10 @@ inline AttachedSource attach_source(GSource* source, GSourceFunc callback, gpoin
 }
 
 // One signal handler on one instance, disconnected when the owner goes away.
-// The owner must not outlive the instance.
+// The owner must not outlive the instance, but may outlive its handlers: an
+// object that is disposed (a widget destroyed with its window, while a
+// reference keeps it) drops every handler itself, and disconnecting one of
+// them again is warned about.
 struct SignalId {
     gpointer instance = nullptr;
     gulong id = 0;
@@ -68,7 +71,9 @@ struct SignalId {
 struct SignalTraits {
     using Value = SignalId;
     static void release(SignalId signal) {
-        g_signal_handler_disconnect(signal.instance, signal.id);
+        if (g_signal_handler_is_connected(signal.instance, signal.id) != FALSE) {
+            g_signal_handler_disconnect(signal.instance, signal.id);
+        }
     }
 };
 using SignalConnection = Handle<SignalTraits>;

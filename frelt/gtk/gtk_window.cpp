@@ -162,6 +162,7 @@ GtkWebviewWindow::~GtkWebviewWindow() {
     m_zoom.reset();
     m_inspector_keys.reset();
     m_policy_signal.reset();
+    m_create_signal.reset();
     m_crash_signal.reset();
     m_bridge.reset();
     if (m_destroy_signal) {

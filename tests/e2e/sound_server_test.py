@@ -25,20 +25,25 @@ def heard_clang(desk, run, x):
 
 class RestartedServerTest(DesktopTestCase):
     def test_clangs_sound_again_once_the_server_is_back(self):
-        for sounding_at_the_kill in (False, True):
-            with self.subTest(sounding_at_the_kill=sounding_at_the_kill):
+        # Whether a clang still sounds when the server goes, and whether one
+        # is dropped while it is away (else the first clang after the return
+        # is the first to find the old connection dead).
+        for sounding_at_the_kill, clang_while_away in ((False, True), (True, True), (False, False)):
+            with self.subTest(sounding_at_the_kill=sounding_at_the_kill,
+                              clang_while_away=clang_while_away):
                 run = self.start()
                 self.assertTrue(heard_clang(self.desk, run, 100), "no clang before the restart")
                 if not sounding_at_the_kill:
                     time.sleep(3)  # the clang has ended
                 self.desk.stop_pulse()
-                run.click(200, 450)  # a clang with no server at all
+                if clang_while_away:
+                    run.click(200, 450)  # a clang with no server at all
                 time.sleep(1.5)
                 self.desk.start_pulse()
                 heard = [heard_clang(self.desk, run, x) for x in (300, 400, 500, 600)]
-                # The first clang after the return may still find the old
-                # connection; from the second on, every one sounds.
-                self.assertEqual(heard[1:], [True, True, True], heard)
+                # The page connects afresh once the server is back, before the
+                # next clang: the first one sounds too.
+                self.assertEqual(heard, [True, True, True, True])
                 self.assertEqual(run.close_with_keyboard(), 0)
 
 

@@ -222,6 +222,36 @@ describe('clones', () => {
     await context.close();
   });
 
+  // A clone failing while the template holds the sound is the sound output
+  // failing (a sound server gone or restarted): the clang is started once
+  // more; a failure of that second start, or of a source that cannot load,
+  // is not started again.
+  test('a clang whose clone fails with a good source is started once more, never twice', async () => {
+    const { page, context, ids, errors } = await withPipes([[200, 200], [400, 200], [600, 200]]);
+    // The template holds the sound again (it reloads after each failure).
+    const loaded = () => page.waitForFunction(() =>
+      document.getElementById('pipeSound').readyState >= HTMLMediaElement.HAVE_METADATA);
+    // Plays each step starts: a clang, its clone failing, the replay failing.
+    const fail = () => page.evaluate(() => {
+      const probe = window.__probe;
+      const before = probe.plays.length;
+      probe.plays.at(-1).element.dispatchEvent(new Event('error'));
+      return probe.plays.length - before;
+    });
+    const steps = [];
+    for (const id of ids.slice(0, 2)) {
+      await loaded();
+      steps.push([await collide(page, [[id, 'ground']]), await fail(), await fail()]);
+    }
+    await page.evaluate(() => document.getElementById('pipeSound').setAttribute('src', './no-such-sound.mp3'));
+    steps.push([await collide(page, [[ids[2], 'ground']]), await fail()]);
+    assert.deepEqual(steps, [[1, 1, 0], [1, 1, 0], [1, 0]]);
+    // Nothing failed is left sounding.
+    assert.equal(await page.evaluate(() => window.__probe.clones.filter((c) => c.hasAttribute('src')).length), 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('at most 32 clones sound at once: a clang beyond is skipped, its contact still recorded', async () => {
     const points = Array.from({ length: 40 }, (_, i) => [60 + (i % 8) * 90, 60 + Math.floor(i / 8) * 80]);
     const { page, context, ids, errors } = await withPipes(points);

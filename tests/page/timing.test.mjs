@@ -18,18 +18,29 @@ async function open(intervals) {
 }
 
 // Drops a pipe near the top at the end of a frame and resolves to the frame
-// time from then until the frame in which it first touched the ground.
+// time from then until it first touched the ground. A frame stands for the
+// time since the one before, so the landing happened that frame's lag behind
+// the clock (the simulated time its steps still owe) before the frame's end
+// minus the simulated time after the landing step: at 5 frames a second the
+// frame itself comes up to 200 ms after it.
 const fallTime = (page) => page.evaluate(() => new Promise((resolve) => {
   const driver = window.__frames;
   const probe = window.__probe;
-  let spawnedAt = null;
+  const timing = probe.engine.timing;
+  let spawned = null;
+  let landedAt = null;
+  Matter.Events.on(probe.engine, 'afterUpdate', () => {
+    const pipe = probe.pipes()[0];
+    if (landedAt === null && pipe && pipe.hasHitGround) landedAt = timing.timestamp;
+  });
   driver.afterFrame = (time) => {
-    if (spawnedAt === null) {
-      spawnedAt = time;
+    if (spawned === null) {
+      spawned = { time, simulated: timing.timestamp };
       window.dispatchEvent(new MouseEvent('mousedown', { button: 0, clientX: 400, clientY: 30 }));
-    } else if (probe.pipes()[0].hasHitGround) {
+    } else if (landedAt !== null) {
       driver.afterFrame = null;
-      resolve(time - spawnedAt);
+      const lag = (time - spawned.time) - (timing.timestamp - spawned.simulated);
+      resolve(landedAt - spawned.simulated + lag);
     }
   };
 }));
@@ -60,6 +71,10 @@ const jittery60 = [16.2, 17.1, 16.4, 4000 / 60 - 16.2 - 17.1 - 16.4];
 
 describe('simulated time', () => {
   const rates = [
+    // A slow machine's frame rates, down to the slowest caught up in full.
+    ['5 Hz', [1000 / 5]],
+    ['8 Hz', [1000 / 8]],
+    ['12 Hz', [1000 / 12]],
     ['30 Hz', [1000 / 30]],
     ['60 Hz', [1000 / 60]],
     ['120 Hz', [1000 / 120]],
@@ -82,7 +97,7 @@ describe('simulated time', () => {
     const reference = times['60 Hz'];
     assert.ok(reference > 900 && reference < 1500, `fall time at 60 Hz ${reference} ms`);
     for (const [name, time] of Object.entries(times)) {
-      assert.ok(Math.abs(time / reference - 1) <= 0.05,
+      assert.ok(Math.abs(time / reference - 1) <= 0.03,
         `${name}: ${time.toFixed(0)} ms against ${reference.toFixed(0)} ms at 60 Hz (${JSON.stringify(times)})`);
     }
   });
@@ -96,12 +111,14 @@ describe('simulated time', () => {
     }
   });
 
-  test('a slow frame is caught up on only up to a bound, a pause not at all', async () => {
+  test('a slow frame is caught up on in full up to 250 ms, a pause not at all', async () => {
     const step = 1000 / 60;
     const cases = [
       // gap before a frame, steps in that frame and the ones after it (60 Hz)
       [50, [3, 1, 1]],
-      [200, [5, 1, 1]],
+      [200, [12, 1, 1]],
+      [250, [15, 1, 1]],
+      [251, [0, 1, 1]],
       [10000, [0, 1, 1]],
     ];
     const { page, context } = await open([step]);

@@ -236,6 +236,65 @@ describe('spawning', () => {
     assert.deepEqual(state, [2, 0], 'a right press spawns nothing (and clears)');
     await context.close();
   });
+  // A pipe is 141 x 18: one whose outline would reach into a boundary at the
+  // pointer starts the least way off, just inside; every other starts on it.
+  test('a pipe dropped at an edge or corner starts just inside and stays inside', async () => {
+    const cases = [
+      // pointer, where the pipe starts (800 x 600)
+      [[0, 0], [70.5, 9]],
+      [[0, 5], [70.5, 9]],
+      [[5, 0], [70.5, 9]],
+      [[30, 0], [70.5, 9]],
+      [[0, 599], [70.5, 591]],
+      [[30, 599], [70.5, 591]],
+      [[799, 0], [729.5, 9]],
+      [[799, 599], [729.5, 591]],
+      [[400, 2], [400, 9]],
+      [[3, 300], [70.5, 300]],
+      [[797, 300], [729.5, 300]],
+      // Touching a boundary or half a pixel from it, and well inside: on the pointer.
+      [[71, 9], [71, 9]],
+      [[729, 591], [729, 591]],
+      [[71, 10], [71, 10]],
+      [[400, 300], [400, 300]],
+    ];
+    const { page, context } = await open({ paused: true });
+    const results = await page.evaluate((points) => points.map(([x, y]) => {
+      const probe = window.__probe;
+      window.dispatchEvent(new MouseEvent('mousedown', { button: 0, clientX: x, clientY: y }));
+      const pipe = probe.pipes()[0];
+      const start = [pipe.position.x, pipe.position.y];
+      // Ten seconds of the world.
+      probe.step(600);
+      const outline = Matter.Bounds.create(pipe.vertices);
+      const end = [outline.min.x, outline.min.y, outline.max.x, outline.max.y].map((v) => Math.round(v));
+      window.dispatchEvent(new MouseEvent('contextmenu', { button: 2, clientX: x, clientY: y }));
+      return { start, end };
+    }), cases.map(([point]) => point));
+    cases.forEach(([point, start], i) => {
+      const { start: started, end } = results[i];
+      assert.deepEqual(started, start, `pipe dropped at ${point}`);
+      const [left, top, right, bottom] = end;
+      assert.ok(left >= -1 && top >= -1 && right <= 801 && bottom <= 601,
+        `pipe dropped at ${point} ends outside: outline ${end}`);
+    });
+    await context.close();
+  });
+
+  test('a pipe dropped on the floor or a floor corner sounds in its first step', async () => {
+    const { page, context } = await open({ paused: true });
+    const sounded = await page.evaluate((points) => points.map(([x, y]) => {
+      const probe = window.__probe;
+      const plays = probe.plays.length;
+      window.dispatchEvent(new MouseEvent('mousedown', { button: 0, clientX: x, clientY: y }));
+      probe.step(1);
+      const result = [probe.pipes()[0].hasHitGround, probe.plays.length - plays];
+      window.dispatchEvent(new MouseEvent('contextmenu', { button: 2, clientX: x, clientY: y }));
+      return result;
+    }), [[400, 599], [400, 591], [0, 599], [799, 595]]);
+    assert.deepEqual(sounded, Array(4).fill([true, 1]));
+    await context.close();
+  });
 });
 
 describe('clearing', () => {
