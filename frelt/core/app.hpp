@@ -11,9 +11,9 @@
 #include "log.hpp"
 #include "menu/menu_hub.hpp"
 #include "plugin.hpp"
-#include "plugins/event_bus.hpp"
-#include "plugins/plugin_env.hpp"
-#include "plugins/resource_table.hpp"
+#include "events/event_bus.hpp"
+#include "plugin_env.hpp"
+#include "resources/resource_table.hpp"
 #include "runtime.hpp"
 
 namespace frelt {

@@ -6,7 +6,7 @@
 
 #include "../acl/authority.hpp"
 #include "../plugin.hpp"
-#include "../plugins/plugin_env.hpp"
+#include "../plugin_env.hpp"
 #include "invoke.hpp"
 
 namespace frelt {

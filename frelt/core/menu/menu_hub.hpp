@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "../log.hpp"
-#include "../plugins/event_bus.hpp"
+#include "../events/event_bus.hpp"
 #include "../runtime.hpp"
 #include "menu_tree.hpp"
 

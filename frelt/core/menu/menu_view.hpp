@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../json.hpp"
-#include "../plugins/png_decode.hpp"
+#include "../image/png_decode.hpp"
 #include "../result.hpp"
 #include "../runtime.hpp"
 #include "accelerator.hpp"

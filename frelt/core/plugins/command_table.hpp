@@ -8,7 +8,7 @@
 #include "../json.hpp"
 #include "../result.hpp"
 #include "command_names.hpp"
-#include "plugin_env.hpp"
+#include "../plugin_env.hpp"
 
 namespace frelt {
 

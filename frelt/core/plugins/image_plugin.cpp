@@ -13,7 +13,7 @@
 #include "command_table.hpp"
 #include "image_resource.hpp"
 #include "plugin_factories.hpp"
-#include "png_decode.hpp"
+#include "../image/png_decode.hpp"
 
 namespace frelt {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "image_resource.hpp"
 #include "menu_resources.hpp"
-#include "window_json.hpp"
+#include "../window_json.hpp"
 
 namespace frelt {
 namespace {

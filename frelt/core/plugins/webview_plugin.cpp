@@ -6,7 +6,7 @@
 
 #include "command_table.hpp"
 #include "plugin_factories.hpp"
-#include "window_json.hpp"
+#include "../window_json.hpp"
 
 namespace frelt {
 namespace {
