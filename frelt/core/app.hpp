@@ -5,7 +5,7 @@
 
 #include "assets/request_handler.hpp"
 #include "bridge/documents.hpp"
-#include "bridge/invoke.hpp"
+#include "call/invoke.hpp"
 #include "context.hpp"
 #include "host.hpp"
 #include "log.hpp"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/invoke.hpp"
+#include "call/invoke.hpp"
 #include "context.hpp"
 #include "crash_recovery.hpp"
 #include "drag_event.hpp"

@@ -8,7 +8,7 @@
 
 #include "../json.hpp"
 #include "../result.hpp"
-#include "invoke.hpp"
+#include "../call/invoke.hpp"
 
 namespace frelt {
 

@@ -7,7 +7,7 @@
 #include "../acl/authority.hpp"
 #include "../plugin.hpp"
 #include "../plugin_env.hpp"
-#include "invoke.hpp"
+#include "../call/invoke.hpp"
 
 namespace frelt {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "../result.hpp"
-#include "invoke.hpp"
+#include "../call/invoke.hpp"
 
 namespace frelt {
 

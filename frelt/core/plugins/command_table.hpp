@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "../bridge/args.hpp"
-#include "../bridge/invoke.hpp"
+#include "../call/invoke.hpp"
 #include "../json.hpp"
 #include "../result.hpp"
 #include "command_names.hpp"
