@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "../json.hpp"
 #include "../image/png_decode.hpp"
+#include "../json.hpp"
 #include "../result.hpp"
 #include "../runtime.hpp"
 #include "accelerator.hpp"
@@ -89,9 +89,9 @@ struct TrayEvent {
     PhysicalPosition position;
 };
 
-class MenuShell {
+class MenuBackend {
 public:
-    virtual ~MenuShell() = default;
+    virtual ~MenuBackend() = default;
     // Shows `menu` as the window's menu bar, or takes the bar away (nullptr).
     // Each call replaces the whole bar (a menu of it the user has open closes).
     // An unknown label is ignored.

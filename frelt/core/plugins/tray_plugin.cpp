@@ -85,7 +85,7 @@ Result<Json> make(CommandContext& c) {
     if (folder) {
         tray.temp_dir_path = std::string(*folder);
     }
-    FRELT_TRY_VOID(hub.shell());
+    FRELT_TRY_VOID(hub.backend());
     auto key = hub.next_key();
     if (tray.id.empty()) {
         tray.id = "tray-" + std::to_string(key);
