@@ -95,9 +95,13 @@ std::string describe_value(const Json& value) {
     return "unknown value";
 }
 
-Error CommandArgs::error(std::string_view key, std::string_view problem) const {
-    return Error{"invalid args `" + std::string(key) + "` for command `" + std::string(m_command) +
+Error argument_error(std::string_view command, std::string_view key, std::string_view problem) {
+    return Error{"invalid args `" + std::string(key) + "` for command `" + std::string(command) +
                  "`: " + std::string(problem)};
+}
+
+Error CommandArgs::error(std::string_view key, std::string_view problem) const {
+    return argument_error(m_command, key, problem);
 }
 
 Error CommandArgs::type_error(std::string_view key, const Json& value,

@@ -19,13 +19,12 @@ constexpr std::string_view k_plugin = "event";
 Result<std::string_view> event_name(CommandContext& c) {
     FRELT_TRY(auto event, c.args.string("event"));
     if (event.empty()) {
-        return Error{"invalid args `event` for command `" + std::string(c.command) +
-                     "`: an event name cannot be empty"};
+        return arg_error(c, "event", "an event name cannot be empty");
     }
     if (event.size() > k_max_event_name_bytes) {
-        return Error{"invalid args `event` for command `" + std::string(c.command) +
-                     "`: an event name is at most " + std::to_string(k_max_event_name_bytes) +
-                     " bytes long"};
+        return arg_error(
+            c, "event",
+            "an event name is at most " + std::to_string(k_max_event_name_bytes) + " bytes long");
     }
     return event;
 }

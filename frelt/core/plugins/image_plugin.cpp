@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <variant>
 
+#include "../image/png_decode.hpp"
 #include "../platform/file.hpp"
 #include "command_table.hpp"
 #include "image_resource.hpp"
 #include "plugin_factories.hpp"
-#include "../image/png_decode.hpp"
 
 namespace frelt {
 namespace {
@@ -28,9 +28,9 @@ Result<std::vector<std::uint8_t>> byte_list(CommandContext& c, std::string_view 
     FRELT_TRY(auto value, c.args.value(key));
     const Json& list = *value;
     auto bad = [&](const Json& got) {
-        return Error{"invalid args `" + std::string(key) + "` for command `" +
-                     std::string(c.command) + "`: invalid type: " + describe_value(got) +
-                     ", expected a sequence of bytes (0 to 255)"};
+        return arg_error(
+            c, key,
+            "invalid type: " + describe_value(got) + ", expected a sequence of bytes (0 to 255)");
     };
     if (!list.is_array()) {
         return bad(list);

@@ -67,11 +67,6 @@ std::shared_ptr<MenuNode> predefined_node(CommandContext& c, PredefinedItem item
     return node;
 }
 
-Error arg_error(CommandContext& c, std::string_view key, std::string_view problem) {
-    return Error{"invalid args `" + std::string(key) + "` for command `" + std::string(c.command) +
-                 "`: " + std::string(problem)};
-}
-
 Result<MenuItemKind> kind_arg(CommandContext& c) {
     FRELT_TRY(auto name, c.args.string("kind"));
     for (const auto& [spelling, kind] : k_kinds) {

@@ -19,11 +19,6 @@ constexpr std::string_view k_plugin = "tray";
 // reasonable length, like an event name.
 constexpr std::size_t k_max_tray_id_bytes = 256;
 
-Error arg_error(CommandContext& c, std::string_view key, std::string_view problem) {
-    return Error{"invalid args `" + std::string(key) + "` for command `" + std::string(c.command) +
-                 "`: " + std::string(problem)};
-}
-
 Result<std::uint32_t> tray_key(CommandContext& c) {
     FRELT_TRY(auto rid, c.args.u32("rid"));
     const auto* held = c.env.resources().get<TrayResource>(rid, c.call.source.webview_label);
