@@ -14,6 +14,7 @@
 #include "command_table.hpp"
 #include "image_resource.hpp"
 #include "plugin_factories.hpp"
+#include "table_plugin.hpp"
 
 namespace frelt {
 namespace {
@@ -133,18 +134,10 @@ constexpr std::array<PluginCommand, 5> k_commands{{
 }};
 static_assert(serves_only_listed(k_plugin, k_commands));
 
-class ImagePlugin final : public Plugin {
-public:
-    std::string_view name() const override { return k_plugin; }
-    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
-        return run_command(k_commands, command, call, env);
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<Plugin> make_image_plugin() {
-    return std::make_unique<ImagePlugin>();
+    return make_table_plugin(k_plugin, k_commands);
 }
 
 }  // namespace frelt

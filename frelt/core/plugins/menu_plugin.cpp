@@ -8,6 +8,7 @@
 #include "menu_args.hpp"
 #include "menu_resources.hpp"
 #include "plugin_factories.hpp"
+#include "table_plugin.hpp"
 
 namespace frelt {
 namespace {
@@ -400,18 +401,10 @@ constexpr std::array<PluginCommand, 22> k_commands{{
 }};
 static_assert(serves_only_listed(k_plugin, k_commands));
 
-class MenuPlugin final : public Plugin {
-public:
-    std::string_view name() const override { return k_plugin; }
-    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
-        return run_command(k_commands, command, call, env);
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<Plugin> make_menu_plugin() {
-    return std::make_unique<MenuPlugin>();
+    return make_table_plugin(k_plugin, k_commands);
 }
 
 }  // namespace frelt

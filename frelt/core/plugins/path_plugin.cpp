@@ -12,6 +12,7 @@
 #include "../app_directories.hpp"
 #include "command_table.hpp"
 #include "plugin_factories.hpp"
+#include "table_plugin.hpp"
 
 namespace frelt {
 namespace {
@@ -159,18 +160,10 @@ constexpr std::array<PluginCommand, 8> k_commands{{
 }};
 static_assert(serves_only_listed(k_plugin, k_commands));
 
-class PathPlugin final : public Plugin {
-public:
-    std::string_view name() const override { return k_plugin; }
-    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
-        return run_command(k_commands, command, call, env);
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<Plugin> make_path_plugin() {
-    return std::make_unique<PathPlugin>();
+    return make_table_plugin(k_plugin, k_commands);
 }
 
 }  // namespace frelt
