@@ -34,12 +34,8 @@ public:
     std::uint32_t key() const { return m_key; }
     // The web view whose page made it: the one its events go to.
     const std::string& owner() const { return m_owner; }
-    bool is_container() const {
-        return m_kind == MenuItemKind::menu || m_kind == MenuItemKind::submenu;
-    }
-    bool has_text() const {
-        return m_kind != MenuItemKind::menu && m_kind != MenuItemKind::separator;
-    }
+    bool is_container() const { return holds_items(m_kind); }
+    bool has_text() const { return takes_text(m_kind); }
 
     // The page's resource id while it holds one (0 after it closed it).
     std::uint32_t rid = 0;

@@ -24,6 +24,17 @@ namespace frelt {
 
 enum class MenuItemKind { menu, submenu, text, check, icon, separator, predefined };
 
+// What each kind of item holds, decided once for pages and backends alike.
+constexpr bool holds_items(MenuItemKind kind) {
+    return kind == MenuItemKind::menu || kind == MenuItemKind::submenu;
+}
+constexpr bool takes_text(MenuItemKind kind) {
+    return kind != MenuItemKind::menu && kind != MenuItemKind::separator;
+}
+constexpr bool takes_accelerator(MenuItemKind kind) {
+    return !holds_items(kind) && kind != MenuItemKind::separator;
+}
+
 // Items whose action is the platform's (edit commands of the web view, window
 // commands), not the page's.
 enum class PredefinedItem {
@@ -118,6 +129,7 @@ public:
 std::string_view predefined_name(PredefinedItem item);
 std::optional<PredefinedItem> predefined_from_name(std::string_view name);
 std::string_view menu_kind_name(MenuItemKind kind);
+std::optional<MenuItemKind> menu_kind_from_name(std::string_view name);
 std::string_view tray_event_name(TrayEventKind kind);
 std::string_view mouse_button_name(MouseButton button);
 
