@@ -52,16 +52,22 @@ enum class PredefinedItem {
     quit
 };
 
-struct MenuEntry {
-    MenuItemKind kind = MenuItemKind::text;
-    // What the backend reports when the item is chosen (Host::on_menu_item).
-    std::uint32_t key = 0;
+// What a page sets on an item, held alike by the core's menu tree (MenuNode)
+// and by the snapshots backends draw (MenuEntry).
+struct MenuItemProperties {
     std::string text;
     bool enabled = true;
     bool checked = false;
     std::optional<Accelerator> accelerator;
     std::shared_ptr<const RgbaImage> icon;
     std::optional<PredefinedItem> predefined;
+    bool operator==(const MenuItemProperties&) const = default;
+};
+
+struct MenuEntry : MenuItemProperties {
+    MenuItemKind kind = MenuItemKind::text;
+    // What the backend reports when the item is chosen (Host::on_menu_item).
+    std::uint32_t key = 0;
     std::vector<MenuEntry> children;  // of a submenu
     bool operator==(const MenuEntry&) const = default;
 };
