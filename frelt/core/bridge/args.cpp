@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "../control_chars.hpp"
+#include "../json_integer.hpp"
 #include "../platform/file.hpp"
 #include "../text_prefix.hpp"
 
@@ -132,18 +133,11 @@ Result<const Json*> CommandArgs::find(std::string_view key, bool optional) const
 template <class T>
 Result<T> CommandArgs::integer(std::string_view key, const Json& value,
                                std::string_view expected) const {
-    if (value.is_number_unsigned()) {
-        auto n = value.get<std::uint64_t>();
-        if (n <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-            return static_cast<T>(n);
-        }
-    } else if (value.is_number_integer()) {
-        auto n = value.get<std::int64_t>();
-        if (n >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-            n <= static_cast<std::int64_t>(std::numeric_limits<T>::max())) {
-            return static_cast<T>(n);
-        }
-    } else {
+    auto reading = read_integer<T>(value);
+    if (reading.value) {
+        return *reading.value;
+    }
+    if (!reading.whole) {
         return type_error(key, value, expected);
     }
     return error(key,
