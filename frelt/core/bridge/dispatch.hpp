@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "../acl/authority.hpp"
+#include "../call/invoke.hpp"
 #include "../plugin.hpp"
 #include "../plugin_env.hpp"
-#include "../call/invoke.hpp"
 
 namespace frelt {
 

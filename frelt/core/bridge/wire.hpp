@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "../result.hpp"
 #include "../call/invoke.hpp"
+#include "../result.hpp"
 
 namespace frelt {
 
