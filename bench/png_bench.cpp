@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "../tests/unit/png_fixtures.hpp"
-#include "frelt/core/plugins/image_limits.hpp"
-#include "frelt/core/plugins/png_decode.hpp"
+#include "frelt/core/image/image_limits.hpp"
+#include "frelt/core/image/png_decode.hpp"
 #include "timing_reporter.hpp"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "bridge/call_text.hpp"
 #include "bridge/dispatch.hpp"
 #include "fatal.hpp"
-#include "plugins/window_json.hpp"
 #include "scripts.hpp"
 #include "url/app_origin.hpp"
 #include "url/url_origin.hpp"
+#include "window_json.hpp"
 
 namespace frelt {
 

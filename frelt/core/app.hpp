@@ -5,15 +5,15 @@
 
 #include "assets/request_handler.hpp"
 #include "bridge/documents.hpp"
-#include "bridge/invoke.hpp"
+#include "call/invoke.hpp"
 #include "context.hpp"
+#include "events/event_bus.hpp"
 #include "host.hpp"
 #include "log.hpp"
 #include "menu/menu_hub.hpp"
 #include "plugin.hpp"
-#include "plugins/event_bus.hpp"
-#include "plugins/plugin_env.hpp"
-#include "plugins/resource_table.hpp"
+#include "plugin_env.hpp"
+#include "resources/resource_table.hpp"
 #include "runtime.hpp"
 
 namespace frelt {

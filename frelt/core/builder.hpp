@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "bridge/invoke.hpp"
+#include "call/invoke.hpp"
 #include "commands/commands.hpp"
 #include "commands/emitter.hpp"
 #include "context.hpp"

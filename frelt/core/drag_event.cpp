@@ -1,6 +1,6 @@
 #include "drag_event.hpp"
 
-#include "plugins/window_json.hpp"
+#include "window_json.hpp"
 
 namespace frelt {
 

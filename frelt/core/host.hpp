@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/invoke.hpp"
+#include "call/invoke.hpp"
 #include "context.hpp"
 #include "crash_recovery.hpp"
 #include "drag_event.hpp"
@@ -105,7 +105,7 @@ public:
     // backend may still list it in Runtime::windows() during this call.
     virtual void on_window_closed(std::string_view window_label) = 0;
 
-    // The user chose the menu item `key` (MenuShell) in a window's menu bar or
+    // The user chose the menu item `key` (MenuBackend) in a window's menu bar or
     // context menu, or in a tray icon's menu (`window_label` empty).
     virtual void on_menu_item(std::string_view window_label, std::uint32_t key) = 0;
     // Something happened to the tray icon `key`.

@@ -1,8 +1,8 @@
 #include "package_kind.hpp"
 
-#include <array>
 #include <cstdint>
-#include <utility>
+
+#include "enum_names.hpp"
 
 #ifndef FRELT_PACKAGE_KIND
 #define FRELT_PACKAGE_KIND ""
@@ -20,12 +20,23 @@ struct PackageMarker {
 };
 static_assert(sizeof(PackageMarker) == 16);
 
-constexpr std::array<std::pair<std::string_view, PackageKind>, 5> k_markers{{
-    {"DEB", PackageKind::deb},
-    {"RPM", PackageKind::rpm},
-    {"APP", PackageKind::appimage},
-    {"MSI", PackageKind::msi},
-    {"NSS", PackageKind::nsis},
+constexpr EnumNames<PackageKind, 7> k_names{{
+    {PackageKind::deb, "deb"},
+    {PackageKind::rpm, "rpm"},
+    {PackageKind::appimage, "appimage"},
+    {PackageKind::msi, "msi"},
+    {PackageKind::nsis, "nsis"},
+    {PackageKind::app, "app"},
+    {PackageKind::dmg, "dmg"},
+}};
+
+// The three letters a packaging tool writes into the marker.
+constexpr EnumNames<PackageKind, 5> k_markers{{
+    {PackageKind::deb, "DEB"},
+    {PackageKind::rpm, "RPM"},
+    {PackageKind::appimage, "APP"},
+    {PackageKind::msi, "MSI"},
+    {PackageKind::nsis, "NSS"},
 }};
 
 }  // namespace
@@ -36,35 +47,11 @@ constexpr std::array<std::pair<std::string_view, PackageKind>, 5> k_markers{{
     FRELT_PACKAGE_KIND, sizeof(FRELT_PACKAGE_KIND) - 1};
 
 std::string_view package_kind_name(PackageKind kind) {
-    switch (kind) {
-        case PackageKind::deb:
-            return "deb";
-        case PackageKind::rpm:
-            return "rpm";
-        case PackageKind::appimage:
-            return "appimage";
-        case PackageKind::msi:
-            return "msi";
-        case PackageKind::nsis:
-            return "nsis";
-        case PackageKind::app:
-            return "app";
-        case PackageKind::dmg:
-            return "dmg";
-    }
-    return {};
+    return name_of(k_names, kind);
 }
 
 std::optional<PackageKind> package_kind_from_marker(std::string_view marker) {
-    if (marker.size() != 3) {
-        return std::nullopt;
-    }
-    for (const auto& [text, kind] : k_markers) {
-        if (marker == text) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return value_named(k_markers, marker);
 }
 
 std::optional<PackageKind> package_kind() {

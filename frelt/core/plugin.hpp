@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/invoke.hpp"
+#include "call/invoke.hpp"
 
 namespace frelt {
 

@@ -16,7 +16,7 @@
 namespace frelt {
 
 class Host;
-class MenuShell;
+class MenuBackend;
 
 struct PhysicalSize {
     std::uint32_t width = 0;
@@ -153,7 +153,7 @@ public:
     virtual void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) = 0;
 
     // Window menus, context menus and tray icons; nothing on a platform without them.
-    virtual MenuShell* menu_shell() { return nullptr; }
+    virtual MenuBackend* menu_backend() { return nullptr; }
 };
 
 // Provided by the backend that is linked in.

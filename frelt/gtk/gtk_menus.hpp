@@ -20,7 +20,7 @@ class GtkWebviewWindow;
 
 // Menus on GTK: a menu bar above a window's web view, context menus at a
 // point of the web view, and tray icons as StatusNotifierItems.
-class GtkMenus final : public MenuShell {
+class GtkMenus final : public MenuBackend {
 public:
     explicit GtkMenus(GtkRuntime& runtime) : m_runtime(runtime) {}
     void attach(Host& host);

@@ -44,7 +44,7 @@ public:
     Result<void> open_path(const std::filesystem::path& path,
                            std::optional<std::string_view> with) override;
     void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) override;
-    MenuShell* menu_shell() override { return &m_menus; }
+    MenuBackend* menu_backend() override { return &m_menus; }
 
     // Whether the web views have a GPU to draw with; looked up once per run.
     bool has_gpu() const { return m_has_gpu; }

@@ -1,6 +1,5 @@
 #include "menu_widgets.hpp"
 
-#include <array>
 #include <utility>
 
 #include "../core/menu/mnemonic.hpp"
@@ -8,21 +7,6 @@
 
 namespace frelt::gtk {
 namespace {
-
-struct Named {
-    std::string_view key;
-    const char* keyval_name;
-};
-
-constexpr std::array<Named, 20> k_named_keys{{
-    {"Enter", "Return"},   {"Escape", "Escape"},       {"Space", "space"},
-    {"Tab", "Tab"},        {"Backspace", "BackSpace"}, {"Delete", "Delete"},
-    {"Insert", "Insert"},  {"Home", "Home"},           {"End", "End"},
-    {"PageUp", "Page_Up"}, {"PageDown", "Page_Down"},  {"Up", "Up"},
-    {"Down", "Down"},      {"Left", "Left"},           {"Right", "Right"},
-    {"Plus", "plus"},      {"Minus", "minus"},         {"Comma", "comma"},
-    {"Period", "period"},  {"Slash", "slash"},
-}};
 
 GdkModifierType modifiers(std::uint8_t mask) {
     int out = 0;
@@ -138,17 +122,67 @@ GtkWidget* item_at(GtkMenuShell* bar, const std::vector<std::size_t>& path) {
 
 }  // namespace
 
-guint accelerator_keyval(const std::string& key) {
-    if (key.size() == 1) {
-        return gdk_unicode_to_keyval(static_cast<guint32>(g_ascii_tolower(key[0])));
+namespace {
+
+guint named_keyval(NamedKey key) {
+    switch (key) {
+        case NamedKey::enter:
+            return GDK_KEY_Return;
+        case NamedKey::escape:
+            return GDK_KEY_Escape;
+        case NamedKey::space:
+            return GDK_KEY_space;
+        case NamedKey::tab:
+            return GDK_KEY_Tab;
+        case NamedKey::backspace:
+            return GDK_KEY_BackSpace;
+        case NamedKey::delete_key:
+            return GDK_KEY_Delete;
+        case NamedKey::insert:
+            return GDK_KEY_Insert;
+        case NamedKey::home:
+            return GDK_KEY_Home;
+        case NamedKey::end:
+            return GDK_KEY_End;
+        case NamedKey::page_up:
+            return GDK_KEY_Page_Up;
+        case NamedKey::page_down:
+            return GDK_KEY_Page_Down;
+        case NamedKey::up:
+            return GDK_KEY_Up;
+        case NamedKey::down:
+            return GDK_KEY_Down;
+        case NamedKey::left:
+            return GDK_KEY_Left;
+        case NamedKey::right:
+            return GDK_KEY_Right;
+        case NamedKey::plus:
+            return GDK_KEY_plus;
+        case NamedKey::minus:
+            return GDK_KEY_minus;
+        case NamedKey::comma:
+            return GDK_KEY_comma;
+        case NamedKey::period:
+            return GDK_KEY_period;
+        case NamedKey::slash:
+            return GDK_KEY_slash;
     }
-    for (const auto& named : k_named_keys) {
-        if (named.key == key) {
-            return gdk_keyval_from_name(named.keyval_name);
-        }
+    return 0;
+}
+
+}  // namespace
+
+guint accelerator_keyval(const Key& key) {
+    switch (key.kind) {
+        case Key::Kind::letter:
+        case Key::Kind::digit:
+            return gdk_unicode_to_keyval(static_cast<guint32>(g_ascii_tolower(key.symbol)));
+        case Key::Kind::function:
+            return GDK_KEY_F1 + key.number - 1;  // GDK numbers F1..F35 in a row
+        case Key::Kind::named:
+            return named_keyval(key.named);
     }
-    // "F1" .. "F24" are GDK's names too.
-    return gdk_keyval_from_name(key.c_str());
+    return 0;
 }
 
 GdkPixbuf* pixbuf_from_rgba(const RgbaImage& image) {

@@ -27,7 +27,7 @@ void fill_menu(GtkMenuShell* shell, const std::vector<MenuEntry>& entries,
 bool update_menu(GtkMenuShell* bar, std::span<const MenuItemChange> changes);
 
 // The GDK key value of an accelerator's key (0 for none GDK knows).
-guint accelerator_keyval(const std::string& key);
+guint accelerator_keyval(const Key& key);
 
 // An RGBA image as a pixbuf of its own pixels.
 GdkPixbuf* pixbuf_from_rgba(const RgbaImage& image);

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "guarded_callback.hpp"
+
 namespace frelt::gtk {
 namespace {
 
@@ -253,10 +255,13 @@ void StatusNotifierItem::start() {
         return;
     }
     static const GDBusInterfaceVTable item_table{
-        &StatusNotifierItem::on_item_call, &StatusNotifierItem::on_item_property, nullptr, {}};
+        guarded<&StatusNotifierItem::on_item_call>,
+        &guarded_property<&StatusNotifierItem::on_item_property>,
+        nullptr,
+        {}};
     // No property getter: the menu's properties are relayed as calls too.
     static const GDBusInterfaceVTable menu_table{
-        &StatusNotifierItem::on_menu_call, nullptr, nullptr, {}};
+        guarded<&StatusNotifierItem::on_menu_call>, nullptr, nullptr, {}};
     auto* bus = m_connection.get();
     GErrorPtr error;
     guint item_id = g_dbus_connection_register_object(bus, k_item_path, m_item_info->interfaces[0],

@@ -50,8 +50,11 @@ using GDBusNodeInfoRef =
 // object on a bus connection and name of its own (hosts find an item by its
 // name at one fixed path, and see it go when the name goes), registered with
 // the desktop's StatusNotifierWatcher once the name is confirmed ours (again
-// whenever a watcher appears). The icon travels as pixels and every click
-// reaches the shell with its position.
+// whenever a watcher appears). The icon travels as pixels, and each click the
+// host reports (Activate, SecondaryActivate, ContextMenu) reaches the shell
+// with its position. A host reports no click that opens the menu: while the
+// icon has a menu shown on a left click (ItemIsMenu, the default), hosts open
+// it themselves.
 //
 // The menu is served by the dbusmenu library, which exports it on the
 // process's shared session connection; the item's own connection relays the

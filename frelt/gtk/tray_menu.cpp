@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "../core/menu/mnemonic.hpp"
+#include "guarded_callback.hpp"
 
 namespace frelt::gtk {
 namespace {
@@ -212,7 +213,7 @@ void TrayMenu::sync_children(DbusmenuMenuitem* parent, const std::vector<MenuEnt
             child = made.get();
             update_properties(child, entry);
             g_signal_connect(child, DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED,
-                             G_CALLBACK(&TrayMenu::on_activated), this);
+                             G_CALLBACK(guarded<&TrayMenu::on_activated>), this);
             dbusmenu_menuitem_child_add_position(parent, child, position);
         }
         sync_children(
@@ -230,7 +231,7 @@ void TrayMenu::on_activated(DbusmenuMenuitem* item, guint /*timestamp*/, gpointe
         menu.m_chosen_keys.push_back(key);
     }
     if (!menu.m_delivery) {
-        menu.m_delivery = GSourceId::adopt(g_idle_add(&TrayMenu::deliver, self));
+        menu.m_delivery = GSourceId::adopt(g_idle_add(guarded<&TrayMenu::deliver>, self));
     }
 }
 

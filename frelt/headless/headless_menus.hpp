@@ -10,7 +10,7 @@ namespace frelt {
 
 // What a desktop would show of menus and tray icons, written down instead, so
 // that a test can read it back (the headless "menus" line).
-class HeadlessMenus final : public MenuShell {
+class HeadlessMenus final : public MenuBackend {
 public:
     Result<void> set_window_menu(std::string_view window_label, const MenuView* menu) override;
     Result<void> update_window_menu(std::string_view window_label,

@@ -64,7 +64,7 @@ public:
     Result<void> open_path(const std::filesystem::path& path,
                            std::optional<std::string_view> with) override;
     void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) override;
-    MenuShell* menu_shell() override { return &m_menus; }
+    MenuBackend* menu_backend() override { return &m_menus; }
 
     // Answers one request line; exposed for tests.
     std::string answer_line(Host& host, std::string_view line);

@@ -1,7 +1,5 @@
 #include "menu_build.hpp"
 
-#include <array>
-#include <string_view>
 #include <utility>
 
 #include "../core/menu/mnemonic.hpp"
@@ -10,33 +8,62 @@
 namespace frelt::win32 {
 namespace {
 
-struct Named {
-    std::string_view key;
-    WORD code;
-};
-
-constexpr std::array<Named, 20> k_named_keys{{
-    {"Enter", VK_RETURN},      {"Escape", VK_ESCAPE},   {"Space", VK_SPACE},
-    {"Tab", VK_TAB},           {"Backspace", VK_BACK},  {"Delete", VK_DELETE},
-    {"Insert", VK_INSERT},     {"Home", VK_HOME},       {"End", VK_END},
-    {"PageUp", VK_PRIOR},      {"PageDown", VK_NEXT},   {"Up", VK_UP},
-    {"Down", VK_DOWN},         {"Left", VK_LEFT},       {"Right", VK_RIGHT},
-    {"Plus", VK_OEM_PLUS},     {"Minus", VK_OEM_MINUS}, {"Comma", VK_OEM_COMMA},
-    {"Period", VK_OEM_PERIOD}, {"Slash", VK_OEM_2},
-}};
-
-// The virtual key of an accelerator's key; 0 when it has none.
-WORD virtual_key(const std::string& key) {
-    if (key.size() == 1) {
-        return static_cast<WORD>(key[0]);  // 'A'..'Z', '0'..'9' are their own codes
+WORD named_virtual_key(NamedKey key) {
+    switch (key) {
+        case NamedKey::enter:
+            return VK_RETURN;
+        case NamedKey::escape:
+            return VK_ESCAPE;
+        case NamedKey::space:
+            return VK_SPACE;
+        case NamedKey::tab:
+            return VK_TAB;
+        case NamedKey::backspace:
+            return VK_BACK;
+        case NamedKey::delete_key:
+            return VK_DELETE;
+        case NamedKey::insert:
+            return VK_INSERT;
+        case NamedKey::home:
+            return VK_HOME;
+        case NamedKey::end:
+            return VK_END;
+        case NamedKey::page_up:
+            return VK_PRIOR;
+        case NamedKey::page_down:
+            return VK_NEXT;
+        case NamedKey::up:
+            return VK_UP;
+        case NamedKey::down:
+            return VK_DOWN;
+        case NamedKey::left:
+            return VK_LEFT;
+        case NamedKey::right:
+            return VK_RIGHT;
+        case NamedKey::plus:
+            return VK_OEM_PLUS;
+        case NamedKey::minus:
+            return VK_OEM_MINUS;
+        case NamedKey::comma:
+            return VK_OEM_COMMA;
+        case NamedKey::period:
+            return VK_OEM_PERIOD;
+        case NamedKey::slash:
+            return VK_OEM_2;
     }
-    for (const auto& named : k_named_keys) {
-        if (named.key == key) {
-            return named.code;
-        }
-    }
-    if (key.size() >= 2 && key[0] == 'F') {
-        return static_cast<WORD>(VK_F1 + std::stoi(key.substr(1)) - 1);
+    return 0;
+}
+
+// The virtual key of an accelerator's key.
+WORD virtual_key(const Key& key) {
+    switch (key.kind) {
+        case Key::Kind::letter:
+        case Key::Kind::digit:
+            return static_cast<WORD>(key.symbol);  // 'A'..'Z', '0'..'9' are their own codes
+        case Key::Kind::function:
+            return static_cast<WORD>(VK_F1 + key.number - 1);
+        case Key::Kind::named:
+            return named_virtual_key(key.named);
     }
     return 0;
 }
@@ -178,8 +205,12 @@ Result<BuiltMenu> build_menu(const MenuView& view, MenuKind kind) {
     if (builder.keys.size() > 0xEFFF) {
         return Error{"a menu holds at most 61439 items here"};
     }
-    BuiltMenu built{std::move(builder.bitmaps), std::move(menu), std::move(builder.keys),
-                    std::move(builder.bindings), {}, {}};
+    BuiltMenu built{std::move(builder.bitmaps),
+                    std::move(menu),
+                    std::move(builder.keys),
+                    std::move(builder.bindings),
+                    {},
+                    {}};
     built.accelerators = accelerator_table(built.bindings);
     if (kind == MenuKind::bar) {
         for (const auto& title : view.items) {

@@ -20,7 +20,7 @@ class Win32Runtime;
 // context menus (TrackPopupMenuEx) and tray icons (Shell_NotifyIconW), the
 // last two owned by a hidden window of their own that also hears the icons'
 // clicks. Popups open on a later turn of the loop than the call that asked.
-class Win32Menus final : public MenuShell {
+class Win32Menus final : public MenuBackend {
 public:
     explicit Win32Menus(Win32Runtime& runtime) : m_runtime(runtime) {}
     Win32Menus(const Win32Menus&) = delete;

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frelt/core/plugins/image_limits.hpp"
-#include "frelt/core/plugins/png_decode.hpp"
+#include "frelt/core/image/image_limits.hpp"
+#include "frelt/core/image/png_decode.hpp"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t max_size);
 

@@ -1,13 +1,13 @@
 // The PNG decoder of the image plug-in: what a file costs follows its pixels,
 // whatever else it carries.
-#include "frelt/core/plugins/png_decode.hpp"
+#include "frelt/core/image/png_decode.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "frelt/core/plugins/image_limits.hpp"
-#include "frelt/core/plugins/png_image_data.hpp"
+#include "frelt/core/image/image_limits.hpp"
+#include "frelt/core/image/png_image_data.hpp"
 #include "png_fixtures.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../bridge/invoke.hpp"
+#include "../call/invoke.hpp"
 #include "../json.hpp"
 
 namespace frelt {

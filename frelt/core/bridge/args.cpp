@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "../control_chars.hpp"
+#include "../json_integer.hpp"
 #include "../platform/file.hpp"
 #include "../text_prefix.hpp"
 
@@ -108,9 +109,13 @@ std::string describe_value(const Json& value) {
     return "unknown value";
 }
 
-Error CommandArgs::error(std::string_view key, std::string_view problem) const {
-    return Error{"invalid args `" + std::string(key) + "` for command `" + std::string(m_command) +
+Error argument_error(std::string_view command, std::string_view key, std::string_view problem) {
+    return Error{"invalid args `" + std::string(key) + "` for command `" + std::string(command) +
                  "`: " + std::string(problem)};
+}
+
+Error CommandArgs::error(std::string_view key, std::string_view problem) const {
+    return argument_error(m_command, key, problem);
 }
 
 Error CommandArgs::type_error(std::string_view key, const Json& value,
@@ -141,18 +146,11 @@ Result<const Json*> CommandArgs::find(std::string_view key, bool optional) const
 template <class T>
 Result<T> CommandArgs::integer(std::string_view key, const Json& value,
                                std::string_view expected) const {
-    if (value.is_number_unsigned()) {
-        auto n = value.get<std::uint64_t>();
-        if (n <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-            return static_cast<T>(n);
-        }
-    } else if (value.is_number_integer()) {
-        auto n = value.get<std::int64_t>();
-        if (n >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-            n <= static_cast<std::int64_t>(std::numeric_limits<T>::max())) {
-            return static_cast<T>(n);
-        }
-    } else {
+    auto reading = read_integer<T>(value);
+    if (reading.value) {
+        return *reading.value;
+    }
+    if (!reading.whole) {
         return type_error(key, value, expected);
     }
     return error(key,

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "../call/invoke.hpp"
 #include "../json.hpp"
 #include "../result.hpp"
-#include "invoke.hpp"
 
 namespace frelt {
 
@@ -16,8 +16,11 @@ namespace frelt {
 // "integer `-5`", "floating point `1.5`", "string \"x\"", "sequence", "map".
 std::string describe_value(const Json& value);
 
-// Reads named arguments of one call. Every error is the complete text the call
-// is rejected with: "invalid args `KEY` for command `COMMAND`: PROBLEM".
+// The complete text a call with a bad argument is rejected with, whoever reads
+// the argument: "invalid args `KEY` for command `COMMAND`: PROBLEM".
+Error argument_error(std::string_view command, std::string_view key, std::string_view problem);
+
+// Reads named arguments of one call. Every error is an argument_error.
 class CommandArgs {
 public:
     CommandArgs(std::string_view command, const InvokePayload& payload)

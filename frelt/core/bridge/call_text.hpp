@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "invoke.hpp"
+#include "../call/invoke.hpp"
 
 namespace frelt {
 

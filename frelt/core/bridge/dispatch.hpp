@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "../acl/authority.hpp"
+#include "../call/invoke.hpp"
 #include "../plugin.hpp"
-#include "../plugins/plugin_env.hpp"
-#include "invoke.hpp"
+#include "../plugin_env.hpp"
 
 namespace frelt {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "../acl/authority.hpp"
-#include "invoke.hpp"
+#include "../call/invoke.hpp"
 
 namespace frelt {
 

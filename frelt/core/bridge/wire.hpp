@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "../call/invoke.hpp"
 #include "../result.hpp"
-#include "invoke.hpp"
 
 namespace frelt {
 

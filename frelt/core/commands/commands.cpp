@@ -1,5 +1,7 @@
 #include "commands.hpp"
 
+#include "../bridge/args.hpp"
+
 namespace frelt {
 
 bool Commands::handle(Invoke& call) const {
@@ -18,8 +20,7 @@ CommandHandler Commands::handler() && {
 }
 
 Error Commands::argument_error(const Invoke& call, std::string_view key, std::string_view problem) {
-    return Error{"invalid args `" + std::string(key) + "` for command `" + call.command +
-                 "`: " + std::string(problem)};
+    return frelt::argument_error(call.command, key, problem);
 }
 
 Result<const Json*> Commands::find(const Invoke& call, std::string_view key, bool optional) {

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "../bridge/invoke.hpp"
+#include "../call/invoke.hpp"
 #include "../result.hpp"
 #include "decode.hpp"
 #include "later.hpp"

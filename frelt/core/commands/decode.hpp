@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../json.hpp"
+#include "../json_integer.hpp"
 #include "../result.hpp"
 
 namespace frelt::commands {
@@ -66,18 +67,11 @@ std::string number_name() {
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Decode<T> {
     static Result<T> from(const Json& value) {
-        if (value.is_number_unsigned()) {
-            auto n = value.get<std::uint64_t>();
-            if (n <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-                return static_cast<T>(n);
-            }
-        } else if (value.is_number_integer()) {
-            auto n = value.get<std::int64_t>();
-            if (std::cmp_greater_equal(n, std::numeric_limits<T>::min()) &&
-                std::cmp_less_equal(n, std::numeric_limits<T>::max())) {
-                return static_cast<T>(n);
-            }
-        } else {
+        auto reading = read_integer<T>(value);
+        if (reading.value) {
+            return *reading.value;
+        }
+        if (!reading.whole) {
             return Error{invalid_type(value, number_name<T>())};
         }
         return Error{invalid_value(value, number_name<T>())};

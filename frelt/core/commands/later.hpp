@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "../bridge/invoke.hpp"
+#include "../call/invoke.hpp"
 #include "../json.hpp"
 
 namespace frelt {

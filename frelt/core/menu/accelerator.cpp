@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "../enum_names.hpp"
+
 namespace frelt {
 namespace {
 
@@ -35,15 +37,43 @@ constexpr std::array<Named, 12> k_modifiers{{
     {"command", k_modifier_super},
 }};
 
-constexpr std::array<std::string_view, 20> k_named_keys{
-    "Enter", "Escape", "Space",  "Tab",      "Backspace", "Delete", "Insert",
-    "Home",  "End",    "PageUp", "PageDown", "Up",        "Down",   "Left",
-    "Right", "Plus",   "Minus",  "Comma",    "Period",    "Slash",
-};
+constexpr EnumNames<NamedKey, 20> k_named_keys{{
+    {NamedKey::enter, "Enter"},
+    {NamedKey::escape, "Escape"},
+    {NamedKey::space, "Space"},
+    {NamedKey::tab, "Tab"},
+    {NamedKey::backspace, "Backspace"},
+    {NamedKey::delete_key, "Delete"},
+    {NamedKey::insert, "Insert"},
+    {NamedKey::home, "Home"},
+    {NamedKey::end, "End"},
+    {NamedKey::page_up, "PageUp"},
+    {NamedKey::page_down, "PageDown"},
+    {NamedKey::up, "Up"},
+    {NamedKey::down, "Down"},
+    {NamedKey::left, "Left"},
+    {NamedKey::right, "Right"},
+    {NamedKey::plus, "Plus"},
+    {NamedKey::minus, "Minus"},
+    {NamedKey::comma, "Comma"},
+    {NamedKey::period, "Period"},
+    {NamedKey::slash, "Slash"},
+}};
 
-Result<std::string> key_name(std::string_view text) {
+Key named_key(NamedKey named) {
+    Key key;
+    key.kind = Key::Kind::named;
+    key.named = named;
+    return key;
+}
+
+Result<Key> parse_key(std::string_view text) {
     if (text.size() == 1 && std::isalnum(static_cast<unsigned char>(text[0])) != 0) {
-        return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))));
+        Key key;
+        const bool digit = std::isdigit(static_cast<unsigned char>(text[0])) != 0;
+        key.kind = digit ? Key::Kind::digit : Key::Kind::letter;
+        key.symbol = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        return key;
     }
     auto name = lower(text);
     // F1 to F24, written without a leading zero.
@@ -57,24 +87,40 @@ Result<std::string> key_name(std::string_view text) {
             number = number * 10 + (c - '0');
         }
         if (number >= 1 && number <= 24) {
-            return "F" + std::to_string(number);
+            Key key;
+            key.kind = Key::Kind::function;
+            key.number = static_cast<std::uint8_t>(number);
+            return key;
         }
     }
     if (name == "return") {
-        return std::string("Enter");
+        return named_key(NamedKey::enter);
     }
     if (name == "esc") {
-        return std::string("Escape");
+        return named_key(NamedKey::escape);
     }
-    for (auto key : k_named_keys) {
-        if (lower(key) == name) {
-            return std::string(key);
+    for (const auto& entry : k_named_keys) {
+        if (lower(entry.name) == name) {
+            return named_key(entry.value);
         }
     }
     return Error{"`" + std::string(text) + "` is not a key an accelerator can name"};
 }
 
 }  // namespace
+
+std::string key_text(const Key& key) {
+    switch (key.kind) {
+        case Key::Kind::letter:
+        case Key::Kind::digit:
+            return std::string(1, key.symbol);
+        case Key::Kind::function:
+            return "F" + std::to_string(key.number);
+        case Key::Kind::named:
+            return std::string(name_of(k_named_keys, key.named));
+    }
+    return {};
+}
 
 Result<Accelerator> parse_accelerator(std::string_view text) {
     Accelerator accelerator;
@@ -94,7 +140,7 @@ Result<Accelerator> parse_accelerator(std::string_view text) {
         if (modifier != k_modifiers.end()) {
             accelerator.modifiers |= modifier->modifier;
         } else {
-            FRELT_TRY(accelerator.key, key_name(part));
+            FRELT_TRY(accelerator.key, parse_key(part));
             have_key = true;
         }
         if (end == std::string_view::npos) {
@@ -107,10 +153,9 @@ Result<Accelerator> parse_accelerator(std::string_view text) {
     }
     // A key alone (or with Shift) would take it from every text field of the
     // page: only function keys and Escape do nothing there.
-    const bool function_key = accelerator.key.size() >= 2 && accelerator.key[0] == 'F' &&
-                              std::isdigit(static_cast<unsigned char>(accelerator.key[1])) != 0;
+    const bool function_key = accelerator.key.kind == Key::Kind::function;
     if ((accelerator.modifiers & ~k_modifier_shift) == 0 && !function_key &&
-        accelerator.key != "Escape") {
+        accelerator.key != named_key(NamedKey::escape)) {
         return Error{"the accelerator `" + std::string(text) +
                      "` needs Ctrl, Alt or Super with that key"};
     }
@@ -131,7 +176,7 @@ std::string accelerator_text(const Accelerator& accelerator) {
     if ((accelerator.modifiers & k_modifier_super) != 0) {
         text += "Super+";
     }
-    return text + accelerator.key;
+    return text + key_text(accelerator.key);
 }
 
 }  // namespace frelt

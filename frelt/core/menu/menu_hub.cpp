@@ -15,17 +15,17 @@ std::optional<std::uint32_t> replace(std::optional<MenuAttachment>& slot, MenuAt
 
 }  // namespace
 
-Result<MenuShell*> MenuHub::shell() const {
-    auto* shell = m_runtime.menu_shell();
-    if (shell == nullptr) {
+Result<MenuBackend*> MenuHub::backend() const {
+    auto* backend = m_runtime.menu_backend();
+    if (backend == nullptr) {
         return Error{"this platform shows no menus or tray icons"};
     }
-    return shell;
+    return backend;
 }
 
 Result<std::optional<std::uint32_t>> MenuHub::set_window_menu(std::string_view window_label,
                                                               MenuAttachment menu) {
-    FRELT_TRY_VOID(shell());
+    FRELT_TRY_VOID(backend());
     std::optional<MenuAttachment> before;
     if (auto found = m_window_menus.find(window_label); found != m_window_menus.end()) {
         before = found->second;
@@ -46,7 +46,7 @@ Result<std::optional<std::uint32_t>> MenuHub::set_window_menu(std::string_view w
 }
 
 Result<std::optional<std::uint32_t>> MenuHub::set_app_menu(MenuAttachment menu) {
-    FRELT_TRY_VOID(shell());
+    FRELT_TRY_VOID(backend());
     auto before = m_app_menu;
     auto previous = replace(m_app_menu, std::move(menu));
     if (auto shown = refresh(); !shown) {
@@ -59,18 +59,18 @@ Result<std::optional<std::uint32_t>> MenuHub::set_app_menu(MenuAttachment menu) 
 
 Result<void> MenuHub::popup(std::string_view window_label, std::shared_ptr<MenuNode> menu,
                             std::optional<PhysicalPosition> position) {
-    FRELT_TRY(auto* shell, shell());
+    FRELT_TRY(auto* backend, backend());
     auto view = menu->view();
     m_popup = MenuAttachment{0, std::move(menu)};
-    return shell->popup_menu(window_label, view, position);
+    return backend->popup_menu(window_label, view, position);
 }
 
 void MenuHub::forget_menu(const MenuNode& menu) {
     bool shown = false;
     if (m_popup && m_popup->menu.get() == &menu) {
         // Its items could no longer be chosen: the context menu goes with it.
-        if (auto* shell = m_runtime.menu_shell()) {
-            shell->close_popup();
+        if (auto* backend = m_runtime.menu_backend()) {
+            backend->close_popup();
         }
     }
     for (auto it = m_window_menus.begin(); it != m_window_menus.end();) {
@@ -113,8 +113,8 @@ Result<void> MenuHub::add_tray(std::uint32_t key, TrayState tray) {
         return Error{"the application already shows " + std::to_string(m_trays.size()) +
                      " tray icons, the most it may; remove some first"};
     }
-    FRELT_TRY(auto* shell, shell());
-    FRELT_TRY_VOID(show_tray(*shell, key, tray));
+    FRELT_TRY(auto* backend, backend());
+    FRELT_TRY_VOID(show_tray(*backend, key, tray));
     m_trays.emplace(key, std::move(tray));
     return {};
 }
@@ -148,12 +148,12 @@ void MenuHub::remove_tray(std::uint32_t key) {
         return;
     }
     m_shown_trays.erase(key);
-    if (auto* shell = m_runtime.menu_shell()) {
-        shell->remove_tray(key);
+    if (auto* backend = m_runtime.menu_backend()) {
+        backend->remove_tray(key);
     }
 }
 
-Result<void> MenuHub::show_tray(MenuShell& shell, std::uint32_t key, const TrayState& tray) {
+Result<void> MenuHub::show_tray(MenuBackend& backend, std::uint32_t key, const TrayState& tray) {
     TrayView view = tray.view;
     view.id = tray.id;
     if (tray.menu) {
@@ -165,24 +165,24 @@ Result<void> MenuHub::show_tray(MenuShell& shell, std::uint32_t key, const TrayS
     }
     // Until a call succeeds the desktop's view is unknown: the next shows it whole.
     m_shown_trays.erase(key);
-    FRELT_TRY_VOID(shell.set_tray(key, view));
+    FRELT_TRY_VOID(backend.set_tray(key, view));
     m_shown_trays.insert_or_assign(key, std::move(view));
     return {};
 }
 
-Result<void> MenuHub::show_bar(MenuShell& shell, std::string_view window_label,
+Result<void> MenuHub::show_bar(MenuBackend& backend, std::string_view window_label,
                                std::optional<MenuView> wanted) {
     auto shown = m_shown_bars.find(window_label);
     if (shown == m_shown_bars.end()) {
         if (!wanted) {
             return {};
         }
-        FRELT_TRY_VOID(shell.set_window_menu(window_label, &*wanted));
+        FRELT_TRY_VOID(backend.set_window_menu(window_label, &*wanted));
         m_shown_bars.emplace(std::string(window_label), std::move(*wanted));
         return {};
     }
     if (!wanted) {
-        FRELT_TRY_VOID(shell.set_window_menu(window_label, nullptr));
+        FRELT_TRY_VOID(backend.set_window_menu(window_label, nullptr));
         m_shown_bars.erase(shown);
         return {};
     }
@@ -190,7 +190,7 @@ Result<void> MenuHub::show_bar(MenuShell& shell, std::string_view window_label,
         return {};
     }
     if (auto changes = menu_changes(shown->second, *wanted)) {
-        auto updated = shell.update_window_menu(window_label, *changes);
+        auto updated = backend.update_window_menu(window_label, *changes);
         if (!updated) {
             // Some items may have changed: the next refresh shows the bar whole.
             m_shown_bars.erase(shown);
@@ -198,15 +198,15 @@ Result<void> MenuHub::show_bar(MenuShell& shell, std::string_view window_label,
         }
     } else {
         // A bar the backend refused to replace stays as it was.
-        FRELT_TRY_VOID(shell.set_window_menu(window_label, &*wanted));
+        FRELT_TRY_VOID(backend.set_window_menu(window_label, &*wanted));
     }
     shown->second = std::move(*wanted);
     return {};
 }
 
 Result<void> MenuHub::refresh() {
-    auto* shell = m_runtime.menu_shell();
-    if (shell == nullptr) {
+    auto* backend = m_runtime.menu_backend();
+    if (backend == nullptr) {
         return {};
     }
     Result<void> outcome;
@@ -223,11 +223,11 @@ Result<void> MenuHub::refresh() {
             wanted = &*m_app_menu;
         }
         keep_first_error(
-            show_bar(*shell, window->label(),
+            show_bar(*backend, window->label(),
                      wanted == nullptr ? std::nullopt : std::optional(wanted->menu->view())));
     }
     for (const auto& [key, tray] : m_trays) {
-        keep_first_error(show_tray(*shell, key, tray));
+        keep_first_error(show_tray(*backend, key, tray));
     }
     return outcome;
 }
@@ -264,8 +264,8 @@ void MenuHub::activate(std::string_view window_label, std::uint32_t key, EventBu
     if (item->predefined) {
         if (*item->predefined == PredefinedItem::quit) {
             m_runtime.exit(0);
-        } else if (auto* shell = m_runtime.menu_shell()) {
-            shell->perform(window_label, *item->predefined);
+        } else if (auto* backend = m_runtime.menu_backend()) {
+            backend->perform(window_label, *item->predefined);
         }
         return;
     }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "../events/event_bus.hpp"
 #include "../log.hpp"
-#include "../plugins/event_bus.hpp"
 #include "../runtime.hpp"
 #include "menu_tree.hpp"
 
@@ -48,7 +48,7 @@ public:
     MenuHub(Runtime& runtime, const Logger& log) : m_runtime(runtime), m_log(log) {}
 
     // The backend's menus, or an error when the platform has none.
-    Result<MenuShell*> shell() const;
+    Result<MenuBackend*> backend() const;
     std::uint32_t next_key() { return m_next_key++; }
 
     // Both return the menu shown before, if any. When the desktop cannot show
@@ -80,9 +80,9 @@ public:
     void tray_event(std::uint32_t key, const TrayEvent& event, EventBus& events);
 
 private:
-    Result<void> show_bar(MenuShell& shell, std::string_view window_label,
+    Result<void> show_bar(MenuBackend& backend, std::string_view window_label,
                           std::optional<MenuView> wanted);
-    Result<void> show_tray(MenuShell& shell, std::uint32_t key, const TrayState& tray);
+    Result<void> show_tray(MenuBackend& backend, std::uint32_t key, const TrayState& tray);
     // Refreshes after a change the page did not ask for here: a failure is logged.
     void refresh_or_log(std::string_view when);
 

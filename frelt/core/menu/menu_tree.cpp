@@ -127,14 +127,9 @@ MenuNode* MenuNode::find_key(std::uint32_t item_key) {
 
 MenuEntry MenuNode::entry() const {
     MenuEntry entry;
+    static_cast<MenuItemProperties&>(entry) = *this;
     entry.kind = m_kind;
     entry.key = m_key;
-    entry.text = text;
-    entry.enabled = enabled;
-    entry.checked = checked;
-    entry.accelerator = accelerator;
-    entry.icon = icon;
-    entry.predefined = predefined;
     for (const auto& child : m_children) {
         entry.children.push_back(child->entry());
     }

@@ -24,8 +24,8 @@ inline constexpr std::size_t k_max_menu_text_bytes = 4096;
 
 // One menu, submenu or item of a page. An item is in at most one menu at a
 // time, so a tree never holds itself and its size is bounded by the page's
-// resources.
-class MenuNode : public std::enable_shared_from_this<MenuNode> {
+// resources. Its properties are the ones its snapshot (entry()) carries.
+class MenuNode : public std::enable_shared_from_this<MenuNode>, public MenuItemProperties {
 public:
     MenuNode(MenuItemKind kind, std::uint32_t key, std::string owner)
         : m_kind(kind), m_key(key), m_owner(std::move(owner)) {}
@@ -34,22 +34,12 @@ public:
     std::uint32_t key() const { return m_key; }
     // The web view whose page made it: the one its events go to.
     const std::string& owner() const { return m_owner; }
-    bool is_container() const {
-        return m_kind == MenuItemKind::menu || m_kind == MenuItemKind::submenu;
-    }
-    bool has_text() const {
-        return m_kind != MenuItemKind::menu && m_kind != MenuItemKind::separator;
-    }
+    bool is_container() const { return holds_items(m_kind); }
+    bool has_text() const { return takes_text(m_kind); }
 
     // The page's resource id while it holds one (0 after it closed it).
     std::uint32_t rid = 0;
     std::string id;
-    std::string text;
-    bool enabled = true;
-    bool checked = false;
-    std::optional<Accelerator> accelerator;
-    std::shared_ptr<const RgbaImage> icon;
-    std::optional<PredefinedItem> predefined;
 
     const std::vector<std::shared_ptr<MenuNode>>& children() const { return m_children; }
     std::shared_ptr<MenuNode> parent() const { return m_parent.lock(); }

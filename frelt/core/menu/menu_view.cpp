@@ -1,14 +1,22 @@
 #include "menu_view.hpp"
 
-#include <array>
-#include <utility>
-
+#include "../enum_names.hpp"
 #include "mnemonic.hpp"
 
 namespace frelt {
 namespace {
 
-constexpr std::array<std::pair<PredefinedItem, std::string_view>, 12> k_predefined{{
+constexpr EnumNames<MenuItemKind, 7> k_menu_kinds{{
+    {MenuItemKind::menu, "menu"},
+    {MenuItemKind::submenu, "submenu"},
+    {MenuItemKind::text, "text"},
+    {MenuItemKind::check, "check"},
+    {MenuItemKind::icon, "icon"},
+    {MenuItemKind::separator, "separator"},
+    {MenuItemKind::predefined, "predefined"},
+}};
+
+constexpr EnumNames<PredefinedItem, 12> k_predefined{{
     {PredefinedItem::separator, "separator"},
     {PredefinedItem::copy, "copy"},
     {PredefinedItem::cut, "cut"},
@@ -21,6 +29,19 @@ constexpr std::array<std::pair<PredefinedItem, std::string_view>, 12> k_predefin
     {PredefinedItem::fullscreen, "fullscreen"},
     {PredefinedItem::close_window, "close_window"},
     {PredefinedItem::quit, "quit"},
+}};
+
+constexpr EnumNames<TrayEventKind, 4> k_tray_events{{
+    {TrayEventKind::click, "click"},
+    {TrayEventKind::double_click, "double_click"},
+    {TrayEventKind::enter, "enter"},
+    {TrayEventKind::leave, "leave"},
+}};
+
+constexpr EnumNames<MouseButton, 3> k_mouse_buttons{{
+    {MouseButton::left, "left"},
+    {MouseButton::right, "right"},
+    {MouseButton::middle, "middle"},
 }};
 
 Json entry_json(const MenuEntry& entry) {
@@ -59,67 +80,27 @@ Json entry_json(const MenuEntry& entry) {
 }  // namespace
 
 std::string_view predefined_name(PredefinedItem item) {
-    for (const auto& [value, name] : k_predefined) {
-        if (value == item) {
-            return name;
-        }
-    }
-    return "";
+    return name_of(k_predefined, item);
 }
 
 std::optional<PredefinedItem> predefined_from_name(std::string_view name) {
-    for (const auto& [value, spelling] : k_predefined) {
-        if (spelling == name) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return value_named(k_predefined, name);
 }
 
 std::string_view menu_kind_name(MenuItemKind kind) {
-    switch (kind) {
-        case MenuItemKind::menu:
-            return "menu";
-        case MenuItemKind::submenu:
-            return "submenu";
-        case MenuItemKind::text:
-            return "text";
-        case MenuItemKind::check:
-            return "check";
-        case MenuItemKind::icon:
-            return "icon";
-        case MenuItemKind::separator:
-            return "separator";
-        case MenuItemKind::predefined:
-            return "predefined";
-    }
-    return "";
+    return name_of(k_menu_kinds, kind);
+}
+
+std::optional<MenuItemKind> menu_kind_from_name(std::string_view name) {
+    return value_named(k_menu_kinds, name);
 }
 
 std::string_view tray_event_name(TrayEventKind kind) {
-    switch (kind) {
-        case TrayEventKind::click:
-            return "click";
-        case TrayEventKind::double_click:
-            return "double_click";
-        case TrayEventKind::enter:
-            return "enter";
-        case TrayEventKind::leave:
-            return "leave";
-    }
-    return "";
+    return name_of(k_tray_events, kind);
 }
 
 std::string_view mouse_button_name(MouseButton button) {
-    switch (button) {
-        case MouseButton::left:
-            return "left";
-        case MouseButton::right:
-            return "right";
-        case MouseButton::middle:
-            return "middle";
-    }
-    return "";
+    return name_of(k_mouse_buttons, button);
 }
 
 Json menu_view_json(const MenuView& menu) {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../image/png_decode.hpp"
 #include "../json.hpp"
-#include "../plugins/png_decode.hpp"
 #include "../result.hpp"
 #include "../runtime.hpp"
 #include "accelerator.hpp"
@@ -23,6 +23,17 @@
 namespace frelt {
 
 enum class MenuItemKind { menu, submenu, text, check, icon, separator, predefined };
+
+// What each kind of item holds, decided once for pages and backends alike.
+constexpr bool holds_items(MenuItemKind kind) {
+    return kind == MenuItemKind::menu || kind == MenuItemKind::submenu;
+}
+constexpr bool takes_text(MenuItemKind kind) {
+    return kind != MenuItemKind::menu && kind != MenuItemKind::separator;
+}
+constexpr bool takes_accelerator(MenuItemKind kind) {
+    return !holds_items(kind) && kind != MenuItemKind::separator;
+}
 
 // Items whose action is the platform's (edit commands of the web view, window
 // commands), not the page's.
@@ -41,16 +52,22 @@ enum class PredefinedItem {
     quit
 };
 
-struct MenuEntry {
-    MenuItemKind kind = MenuItemKind::text;
-    // What the backend reports when the item is chosen (Host::on_menu_item).
-    std::uint32_t key = 0;
+// What a page sets on an item, held alike by the core's menu tree (MenuNode)
+// and by the snapshots backends draw (MenuEntry).
+struct MenuItemProperties {
     std::string text;
     bool enabled = true;
     bool checked = false;
     std::optional<Accelerator> accelerator;
     std::shared_ptr<const RgbaImage> icon;
     std::optional<PredefinedItem> predefined;
+    bool operator==(const MenuItemProperties&) const = default;
+};
+
+struct MenuEntry : MenuItemProperties {
+    MenuItemKind kind = MenuItemKind::text;
+    // What the backend reports when the item is chosen (Host::on_menu_item).
+    std::uint32_t key = 0;
     std::vector<MenuEntry> children;  // of a submenu
     bool operator==(const MenuEntry&) const = default;
 };
@@ -89,9 +106,9 @@ struct TrayEvent {
     PhysicalPosition position;
 };
 
-class MenuShell {
+class MenuBackend {
 public:
-    virtual ~MenuShell() = default;
+    virtual ~MenuBackend() = default;
     // Shows `menu` as the window's menu bar, or takes the bar away (nullptr).
     // Each call replaces the whole bar (a menu of it the user has open closes).
     // An unknown label is ignored.
@@ -118,6 +135,7 @@ public:
 std::string_view predefined_name(PredefinedItem item);
 std::optional<PredefinedItem> predefined_from_name(std::string_view name);
 std::string_view menu_kind_name(MenuItemKind kind);
+std::optional<MenuItemKind> menu_kind_from_name(std::string_view name);
 std::string_view tray_event_name(TrayEventKind kind);
 std::string_view mouse_button_name(MouseButton button);
 

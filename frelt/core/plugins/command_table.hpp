@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "../bridge/args.hpp"
-#include "../bridge/invoke.hpp"
+#include "../call/invoke.hpp"
 #include "../json.hpp"
+#include "../plugin_env.hpp"
 #include "../result.hpp"
 #include "command_names.hpp"
-#include "plugin_env.hpp"
 
 namespace frelt {
 
@@ -38,6 +38,11 @@ struct PluginCommand {
 // when the table has no such command.
 bool run_command(std::span<const PluginCommand> table, std::string_view command, Invoke& call,
                  PluginEnv& env);
+
+// The argument error of the command being run (argument_error).
+inline Error arg_error(const CommandContext& c, std::string_view key, std::string_view problem) {
+    return argument_error(c.command, key, problem);
+}
 
 // Shorthands for a command's outcome.
 inline Result<Json> reply(Json value) {

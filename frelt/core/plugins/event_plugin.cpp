@@ -9,6 +9,7 @@
 
 #include "command_table.hpp"
 #include "plugin_factories.hpp"
+#include "table_plugin.hpp"
 
 namespace frelt {
 namespace {
@@ -19,13 +20,12 @@ constexpr std::string_view k_plugin = "event";
 Result<std::string_view> event_name(CommandContext& c) {
     FRELT_TRY(auto event, c.args.string("event"));
     if (event.empty()) {
-        return Error{"invalid args `event` for command `" + std::string(c.command) +
-                     "`: an event name cannot be empty"};
+        return arg_error(c, "event", "an event name cannot be empty");
     }
     if (event.size() > k_max_event_name_bytes) {
-        return Error{"invalid args `event` for command `" + std::string(c.command) +
-                     "`: an event name is at most " + std::to_string(k_max_event_name_bytes) +
-                     " bytes long"};
+        return arg_error(
+            c, "event",
+            "an event name is at most " + std::to_string(k_max_event_name_bytes) + " bytes long");
     }
     return event;
 }
@@ -67,18 +67,10 @@ constexpr std::array<PluginCommand, 4> k_commands{{
 }};
 static_assert(serves_only_listed(k_plugin, k_commands));
 
-class EventPlugin final : public Plugin {
-public:
-    std::string_view name() const override { return k_plugin; }
-    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
-        return run_command(k_commands, command, call, env);
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<Plugin> make_event_plugin() {
-    return std::make_unique<EventPlugin>();
+    return make_table_plugin(k_plugin, k_commands);
 }
 
 }  // namespace frelt

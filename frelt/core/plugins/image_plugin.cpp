@@ -9,11 +9,12 @@
 #include <filesystem>
 #include <variant>
 
+#include "../image/png_decode.hpp"
 #include "../platform/file.hpp"
 #include "command_table.hpp"
 #include "image_resource.hpp"
 #include "plugin_factories.hpp"
-#include "png_decode.hpp"
+#include "table_plugin.hpp"
 
 namespace frelt {
 namespace {
@@ -28,9 +29,9 @@ Result<std::vector<std::uint8_t>> byte_list(CommandContext& c, std::string_view 
     FRELT_TRY(auto value, c.args.value(key));
     const Json& list = *value;
     auto bad = [&](const Json& got) {
-        return Error{"invalid args `" + std::string(key) + "` for command `" +
-                     std::string(c.command) + "`: invalid type: " + describe_value(got) +
-                     ", expected a sequence of bytes (0 to 255)"};
+        return arg_error(
+            c, key,
+            "invalid type: " + describe_value(got) + ", expected a sequence of bytes (0 to 255)");
     };
     if (!list.is_array()) {
         return bad(list);
@@ -133,18 +134,10 @@ constexpr std::array<PluginCommand, 5> k_commands{{
 }};
 static_assert(serves_only_listed(k_plugin, k_commands));
 
-class ImagePlugin final : public Plugin {
-public:
-    std::string_view name() const override { return k_plugin; }
-    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
-        return run_command(k_commands, command, call, env);
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<Plugin> make_image_plugin() {
-    return std::make_unique<ImagePlugin>();
+    return make_table_plugin(k_plugin, k_commands);
 }
 
 }  // namespace frelt

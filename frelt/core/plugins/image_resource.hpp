@@ -1,7 +1,7 @@
 #pragma once
 
-#include "png_decode.hpp"
-#include "resource_table.hpp"
+#include "../image/png_decode.hpp"
+#include "../resources/resource_table.hpp"
 
 namespace frelt {
 

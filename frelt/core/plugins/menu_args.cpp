@@ -1,16 +1,11 @@
 #include "menu_args.hpp"
 
+#include "../window_json.hpp"
 #include "image_resource.hpp"
 #include "menu_resources.hpp"
-#include "window_json.hpp"
 
 namespace frelt {
 namespace {
-
-Error arg_error(CommandContext& c, std::string_view key, std::string_view problem) {
-    return Error{"invalid args `" + std::string(key) + "` for command `" + std::string(c.command) +
-                 "`: " + std::string(problem)};
-}
 
 Result<std::shared_ptr<MenuNode>> node_of(CommandContext& c, std::string_view key,
                                           std::uint32_t rid) {

@@ -8,22 +8,13 @@
 #include "menu_args.hpp"
 #include "menu_resources.hpp"
 #include "plugin_factories.hpp"
+#include "table_plugin.hpp"
 
 namespace frelt {
 namespace {
 
 // The name its commands are called by: "plugin:menu|<command>".
 constexpr std::string_view k_plugin = "menu";
-
-constexpr std::array<std::pair<std::string_view, MenuItemKind>, 7> k_kinds{{
-    {"menu", MenuItemKind::menu},
-    {"submenu", MenuItemKind::submenu},
-    {"text", MenuItemKind::text},
-    {"check", MenuItemKind::check},
-    {"icon", MenuItemKind::icon},
-    {"separator", MenuItemKind::separator},
-    {"predefined", MenuItemKind::predefined},
-}};
 
 struct PredefinedLook {
     PredefinedItem item;
@@ -67,17 +58,10 @@ std::shared_ptr<MenuNode> predefined_node(CommandContext& c, PredefinedItem item
     return node;
 }
 
-Error arg_error(CommandContext& c, std::string_view key, std::string_view problem) {
-    return Error{"invalid args `" + std::string(key) + "` for command `" + std::string(c.command) +
-                 "`: " + std::string(problem)};
-}
-
 Result<MenuItemKind> kind_arg(CommandContext& c) {
     FRELT_TRY(auto name, c.args.string("kind"));
-    for (const auto& [spelling, kind] : k_kinds) {
-        if (spelling == name) {
-            return kind;
-        }
+    if (auto kind = menu_kind_from_name(name)) {
+        return *kind;
     }
     return arg_error(c, "kind",
                      "unknown kind `" + std::string(name) +
@@ -109,10 +93,9 @@ Result<Json> add_item(CommandContext& c, const std::shared_ptr<MenuNode>& node) 
 
 Result<Json> make(CommandContext& c) {
     FRELT_TRY(auto kind, kind_arg(c));
-    const bool container = kind == MenuItemKind::menu || kind == MenuItemKind::submenu;
-    const bool texted = kind != MenuItemKind::menu && kind != MenuItemKind::separator;
-    const bool accelerated = kind == MenuItemKind::text || kind == MenuItemKind::check ||
-                             kind == MenuItemKind::icon || kind == MenuItemKind::predefined;
+    const bool container = holds_items(kind);
+    const bool texted = takes_text(kind);
+    const bool accelerated = takes_accelerator(kind);
     FRELT_TRY_VOID(only_for(c, "text", texted, "items with text"));
     FRELT_TRY_VOID(only_for(c, "enabled", texted, "items with text"));
     FRELT_TRY_VOID(only_for(c, "checked", kind == MenuItemKind::check, "check items"));
@@ -343,7 +326,7 @@ constexpr std::array<PluginCommand, 22> k_commands{{
     {"set_accelerator",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto item, menu_item_arg(c, "rid"));
-         if (item->is_container() || item->kind() == MenuItemKind::separator) {
+         if (!takes_accelerator(item->kind())) {
              return arg_error(
                  c, "rid",
                  "a " + std::string(menu_kind_name(item->kind())) + " has no accelerator");
@@ -405,18 +388,10 @@ constexpr std::array<PluginCommand, 22> k_commands{{
 }};
 static_assert(serves_only_listed(k_plugin, k_commands));
 
-class MenuPlugin final : public Plugin {
-public:
-    std::string_view name() const override { return k_plugin; }
-    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
-        return run_command(k_commands, command, call, env);
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<Plugin> make_menu_plugin() {
-    return std::make_unique<MenuPlugin>();
+    return make_table_plugin(k_plugin, k_commands);
 }
 
 }  // namespace frelt

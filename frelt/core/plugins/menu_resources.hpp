@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "../menu/menu_hub.hpp"
-#include "resource_table.hpp"
+#include "../resources/resource_table.hpp"
 
 namespace frelt {
 

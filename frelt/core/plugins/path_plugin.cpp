@@ -4,15 +4,15 @@
 //   resolve {"paths": [...]}  normalize {"path"}  join {"paths": [...]}
 //   dirname {"path"}  extname {"path"}  basename {"path", "ext"?}  is_absolute {"path"}
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
-#include <utility>
 
 #include "../app_directories.hpp"
+#include "../enum_names.hpp"
 #include "../platform/directory.hpp"
 #include "command_table.hpp"
 #include "plugin_factories.hpp"
+#include "table_plugin.hpp"
 
 namespace frelt {
 namespace {
@@ -22,30 +22,30 @@ constexpr std::string_view k_plugin = "path";
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::pair<std::string_view, BaseDirectory>, 23> k_directories{{
-    {"audio", BaseDirectory::audio},
-    {"cache", BaseDirectory::cache},
-    {"config", BaseDirectory::config},
-    {"data", BaseDirectory::data},
-    {"localData", BaseDirectory::local_data},
-    {"document", BaseDirectory::document},
-    {"download", BaseDirectory::download},
-    {"picture", BaseDirectory::picture},
-    {"public", BaseDirectory::public_share},
-    {"video", BaseDirectory::video},
-    {"resource", BaseDirectory::resource},
-    {"temp", BaseDirectory::temp},
-    {"appConfig", BaseDirectory::app_config},
-    {"appData", BaseDirectory::app_data},
-    {"appLocalData", BaseDirectory::app_local_data},
-    {"appCache", BaseDirectory::app_cache},
-    {"appLog", BaseDirectory::app_log},
-    {"desktop", BaseDirectory::desktop},
-    {"executable", BaseDirectory::executable},
-    {"font", BaseDirectory::font},
-    {"home", BaseDirectory::home},
-    {"runtime", BaseDirectory::runtime},
-    {"template", BaseDirectory::template_dir},
+constexpr EnumNames<BaseDirectory, 23> k_directories{{
+    {BaseDirectory::audio, "audio"},
+    {BaseDirectory::cache, "cache"},
+    {BaseDirectory::config, "config"},
+    {BaseDirectory::data, "data"},
+    {BaseDirectory::local_data, "localData"},
+    {BaseDirectory::document, "document"},
+    {BaseDirectory::download, "download"},
+    {BaseDirectory::picture, "picture"},
+    {BaseDirectory::public_share, "public"},
+    {BaseDirectory::video, "video"},
+    {BaseDirectory::resource, "resource"},
+    {BaseDirectory::temp, "temp"},
+    {BaseDirectory::app_config, "appConfig"},
+    {BaseDirectory::app_data, "appData"},
+    {BaseDirectory::app_local_data, "appLocalData"},
+    {BaseDirectory::app_cache, "appCache"},
+    {BaseDirectory::app_log, "appLog"},
+    {BaseDirectory::desktop, "desktop"},
+    {BaseDirectory::executable, "executable"},
+    {BaseDirectory::font, "font"},
+    {BaseDirectory::home, "home"},
+    {BaseDirectory::runtime, "runtime"},
+    {BaseDirectory::template_dir, "template"},
 }};
 
 std::string text(const fs::path& path) {
@@ -86,14 +86,13 @@ constexpr std::array<PluginCommand, 8> k_commands{{
     {"resolve_directory",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto name, c.args.string("directory"));
-         auto known = std::find_if(k_directories.begin(), k_directories.end(),
-                                   [&](const auto& entry) { return entry.first == name; });
-         if (known == k_directories.end()) {
+         auto known = value_named(k_directories, name);
+         if (!known) {
              return failure("unknown directory `" + std::string(name) + "`");
          }
          FRELT_TRY(auto path, c.args.optional_path("path"));
-         auto base = resolve_base_directory(c.env.runtime(), c.env.context().config.identifier,
-                                            known->second);
+         auto base =
+             resolve_base_directory(c.env.runtime(), c.env.context().config.identifier, *known);
          if (!base) {
              return failure("the " + std::string(name) + " directory is not known on this system");
          }
@@ -160,18 +159,10 @@ constexpr std::array<PluginCommand, 8> k_commands{{
 }};
 static_assert(serves_only_listed(k_plugin, k_commands));
 
-class PathPlugin final : public Plugin {
-public:
-    std::string_view name() const override { return k_plugin; }
-    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
-        return run_command(k_commands, command, call, env);
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<Plugin> make_path_plugin() {
-    return std::make_unique<PathPlugin>();
+    return make_table_plugin(k_plugin, k_commands);
 }
 
 }  // namespace frelt

@@ -4,6 +4,7 @@
 
 #include "command_table.hpp"
 #include "plugin_factories.hpp"
+#include "table_plugin.hpp"
 
 namespace frelt {
 namespace {
@@ -23,18 +24,10 @@ constexpr std::array<PluginCommand, 1> k_commands{{
 }};
 static_assert(serves_only_listed(k_plugin, k_commands));
 
-class ResourcesPlugin final : public Plugin {
-public:
-    std::string_view name() const override { return k_plugin; }
-    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
-        return run_command(k_commands, command, call, env);
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<Plugin> make_resources_plugin() {
-    return std::make_unique<ResourcesPlugin>();
+    return make_table_plugin(k_plugin, k_commands);
 }
 
 }  // namespace frelt

@@ -8,6 +8,7 @@
 #include "menu_args.hpp"
 #include "menu_resources.hpp"
 #include "plugin_factories.hpp"
+#include "table_plugin.hpp"
 
 namespace frelt {
 namespace {
@@ -18,11 +19,6 @@ constexpr std::string_view k_plugin = "tray";
 // Tray ids name icons across the whole application; a page's id is text of
 // reasonable length, like an event name.
 constexpr std::size_t k_max_tray_id_bytes = 256;
-
-Error arg_error(CommandContext& c, std::string_view key, std::string_view problem) {
-    return Error{"invalid args `" + std::string(key) + "` for command `" + std::string(c.command) +
-                 "`: " + std::string(problem)};
-}
 
 Result<std::uint32_t> tray_key(CommandContext& c) {
     FRELT_TRY(auto rid, c.args.u32("rid"));
@@ -85,7 +81,7 @@ Result<Json> make(CommandContext& c) {
     if (folder) {
         tray.temp_dir_path = std::string(*folder);
     }
-    FRELT_TRY_VOID(hub.shell());
+    FRELT_TRY_VOID(hub.backend());
     auto key = hub.next_key();
     if (tray.id.empty()) {
         tray.id = "tray-" + std::to_string(key);
@@ -185,18 +181,10 @@ constexpr std::array<PluginCommand, 11> k_commands{{
 }};
 static_assert(serves_only_listed(k_plugin, k_commands));
 
-class TrayPlugin final : public Plugin {
-public:
-    std::string_view name() const override { return k_plugin; }
-    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
-        return run_command(k_commands, command, call, env);
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<Plugin> make_tray_plugin() {
-    return std::make_unique<TrayPlugin>();
+    return make_table_plugin(k_plugin, k_commands);
 }
 
 }  // namespace frelt

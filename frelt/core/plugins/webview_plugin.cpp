@@ -4,9 +4,10 @@
 
 #include <array>
 
+#include "../window_json.hpp"
 #include "command_table.hpp"
 #include "plugin_factories.hpp"
-#include "window_json.hpp"
+#include "table_plugin.hpp"
 
 namespace frelt {
 namespace {
@@ -47,18 +48,10 @@ constexpr std::array<PluginCommand, 3> k_commands{{
 static_assert(serves_only_listed(k_plugin, k_commands));
 
 // internal_toggle_devtools is deliberately absent: there are no developer tools.
-class WebviewPlugin final : public Plugin {
-public:
-    std::string_view name() const override { return k_plugin; }
-    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
-        return run_command(k_commands, command, call, env);
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<Plugin> make_webview_plugin() {
-    return std::make_unique<WebviewPlugin>();
+    return make_table_plugin(k_plugin, k_commands);
 }
 
 }  // namespace frelt

@@ -3,9 +3,10 @@
 
 #include <array>
 
+#include "../window_json.hpp"
 #include "command_table.hpp"
 #include "plugin_factories.hpp"
-#include "window_json.hpp"
+#include "table_plugin.hpp"
 
 namespace frelt {
 namespace {
@@ -125,19 +126,10 @@ constexpr std::array<PluginCommand, 7> k_commands{{
 }};
 static_assert(serves_only_listed(k_plugin, k_commands));
 
-class WindowPlugin final : public Plugin {
-public:
-    std::string_view name() const override { return k_plugin; }
-    bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
-        return run_command(k_commands, command, call, env) ||
-               answer_state_query(command, call, env);
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<Plugin> make_window_plugin() {
-    return std::make_unique<WindowPlugin>();
+    return make_table_plugin(k_plugin, k_commands, answer_state_query);
 }
 
 }  // namespace frelt

@@ -3,40 +3,29 @@
 #include <set>
 #include <string_view>
 
+#include "../../core/enum_names.hpp"
+
 namespace frelt {
 namespace {
 
-std::string_view theme_name(Theme v) {
-    return v == Theme::light ? "light" : "dark";
-}
+constexpr EnumNames<Theme, 2> k_themes{{{Theme::light, "light"}, {Theme::dark, "dark"}}};
 
-std::string_view title_bar_style_name(TitleBarStyle v) {
-    switch (v) {
-        case TitleBarStyle::visible:
-            return "visible";
-        case TitleBarStyle::transparent:
-            return "transparent";
-        case TitleBarStyle::overlay:
-            return "overlay";
-    }
-    return "visible";
-}
+constexpr EnumNames<TitleBarStyle, 3> k_title_bar_styles{{
+    {TitleBarStyle::visible, "visible"},
+    {TitleBarStyle::transparent, "transparent"},
+    {TitleBarStyle::overlay, "overlay"},
+}};
 
-std::string_view throttling_name(BackgroundThrottling v) {
-    switch (v) {
-        case BackgroundThrottling::disabled:
-            return "disabled";
-        case BackgroundThrottling::suspend:
-            return "suspend";
-        case BackgroundThrottling::throttle:
-            return "throttle";
-    }
-    return "throttle";
-}
+constexpr EnumNames<BackgroundThrottling, 3> k_throttlings{{
+    {BackgroundThrottling::disabled, "disabled"},
+    {BackgroundThrottling::suspend, "suspend"},
+    {BackgroundThrottling::throttle, "throttle"},
+}};
 
-std::string_view scroll_bar_style_name(ScrollBarStyle v) {
-    return v == ScrollBarStyle::standard ? "default" : "fluentOverlay";
-}
+constexpr EnumNames<ScrollBarStyle, 2> k_scroll_bar_styles{{
+    {ScrollBarStyle::standard, "default"},
+    {ScrollBarStyle::fluent_overlay, "fluentOverlay"},
+}};
 
 // ---- to JSON ----
 
@@ -50,16 +39,16 @@ Json to_json_value(double v) {
     return v;
 }
 Json to_json_value(Theme v) {
-    return theme_name(v);
+    return name_of(k_themes, v);
 }
 Json to_json_value(TitleBarStyle v) {
-    return title_bar_style_name(v);
+    return name_of(k_title_bar_styles, v);
 }
 Json to_json_value(BackgroundThrottling v) {
-    return throttling_name(v);
+    return name_of(k_throttlings, v);
 }
 Json to_json_value(ScrollBarStyle v) {
-    return scroll_bar_style_name(v);
+    return name_of(k_scroll_bar_styles, v);
 }
 Json to_json_value(const WebviewUrl& v) {
     return Json{{v.kind == WebviewUrl::Kind::app ? "app" : "external", v.value}};
@@ -128,41 +117,31 @@ ReadResult read_value(const Json& j, const std::string& where, double& out) {
 
 template <class Enum, std::size_t N>
 ReadResult read_enum(const Json& j, const std::string& where, Enum& out,
-                     const std::array<Enum, N>& values, std::string_view (*name)(Enum)) {
+                     const EnumNames<Enum, N>& names) {
     if (j.is_string()) {
-        for (auto value : values) {
-            if (j.get<std::string>() == name(value)) {
-                out = value;
-                return {};
-            }
+        if (auto value = value_named(names, j.get<std::string>())) {
+            out = *value;
+            return {};
         }
     }
     std::string expected = "one of";
-    for (auto value : values) {
-        expected += " \"" + std::string(name(value)) + "\"";
+    for (const auto& entry : names) {
+        expected += " \"" + std::string(entry.name) + "\"";
     }
     return type_error(where, expected);
 }
 
 ReadResult read_value(const Json& j, const std::string& where, Theme& out) {
-    return read_enum(j, where, out, std::array{Theme::light, Theme::dark}, theme_name);
+    return read_enum(j, where, out, k_themes);
 }
 ReadResult read_value(const Json& j, const std::string& where, TitleBarStyle& out) {
-    return read_enum(
-        j, where, out,
-        std::array{TitleBarStyle::visible, TitleBarStyle::transparent, TitleBarStyle::overlay},
-        title_bar_style_name);
+    return read_enum(j, where, out, k_title_bar_styles);
 }
 ReadResult read_value(const Json& j, const std::string& where, BackgroundThrottling& out) {
-    return read_enum(j, where, out,
-                     std::array{BackgroundThrottling::disabled, BackgroundThrottling::suspend,
-                                BackgroundThrottling::throttle},
-                     throttling_name);
+    return read_enum(j, where, out, k_throttlings);
 }
 ReadResult read_value(const Json& j, const std::string& where, ScrollBarStyle& out) {
-    return read_enum(j, where, out,
-                     std::array{ScrollBarStyle::standard, ScrollBarStyle::fluent_overlay},
-                     scroll_bar_style_name);
+    return read_enum(j, where, out, k_scroll_bar_styles);
 }
 
 // A plain string is an app path unless it is an absolute http(s) address;

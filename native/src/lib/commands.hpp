@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frelt/core/bridge/invoke.hpp"
+#include "frelt/core/call/invoke.hpp"
 #include "frelt/core/commands/commands.hpp"
 
 namespace vorle {

@@ -1,6 +1,6 @@
 #include "pixel_budget.hpp"
 
-#include "image_limits.hpp"
+#include "../image/image_limits.hpp"
 
 namespace frelt {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "../json.hpp"
-#include "../runtime.hpp"
+#include "json.hpp"
+#include "runtime.hpp"
 
 namespace frelt {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "../context.hpp"
-#include "../menu/menu_hub.hpp"
-#include "../runtime.hpp"
-#include "event_bus.hpp"
-#include "resource_table.hpp"
+#include "context.hpp"
+#include "events/event_bus.hpp"
+#include "menu/menu_hub.hpp"
+#include "resources/resource_table.hpp"
+#include "runtime.hpp"
 
 namespace frelt {
 

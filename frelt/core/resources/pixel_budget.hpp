@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "png_decode.hpp"
+#include "../image/png_decode.hpp"
 
 namespace frelt {
 
