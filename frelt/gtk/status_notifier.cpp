@@ -410,7 +410,7 @@ GVariant* StatusNotifierItem::on_item_property(GDBusConnection*, const char*, co
         return g_variant_new_string("ApplicationStatus");
     }
     if (name == "Id") {
-        return g_variant_new_string(item.m_id.c_str());
+        return g_variant_new_string(desktop_text(item.m_id).c_str());
     }
     if (name == "Title") {
         return g_variant_new_string(desktop_text(tray.title).c_str());

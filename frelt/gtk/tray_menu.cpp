@@ -140,14 +140,34 @@ std::vector<std::string> dbusmenu_shortcut(const Accelerator& accelerator) {
 }
 
 std::string desktop_text(std::string_view text) {
+    constexpr std::string_view replacement = "\xEF\xBF\xBD";
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\0') {
-            out += "\xEF\xBF\xBD";
-        } else {
-            out += c;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = [&](std::size_t at) {
+            return i + at < text.size() ? static_cast<unsigned char>(text[i + at]) : 0U;
+        };
+        // C0 controls but the tab and the line feed, and DEL.
+        if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F) {
+            out += replacement;
+            continue;
         }
+        // C1 controls, U+0080 to U+009F.
+        if (byte == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) {
+            out += replacement;
+            i += 1;
+            continue;
+        }
+        // The bidi embeddings and overrides U+202A to U+202E, and the
+        // isolates U+2066 to U+2069: each would turn the text around it.
+        if (byte == 0xE2 && ((next(1) == 0x80 && next(2) >= 0xAA && next(2) <= 0xAE) ||
+                             (next(1) == 0x81 && next(2) >= 0xA6 && next(2) <= 0xA9))) {
+            out += replacement;
+            i += 2;
+            continue;
+        }
+        out += text[i];
     }
     return out;
 }

@@ -13,8 +13,11 @@
 
 namespace frelt::gtk {
 
-// A page's text as the desktop can carry it: bus strings end at a NUL, so
-// each one is sent as U+FFFD and nothing after it is lost.
+// A page's text as the desktop can carry and show it: every control
+// character but the tab and the line feed (C0 with NUL, DEL, C1) and every
+// bidi embedding, override or isolate becomes U+FFFD. Bus strings end at a
+// NUL, so nothing after one is lost; a BEL, an ESC or an RLO the page typed
+// never reaches the desktop's text as a control.
 std::string desktop_text(std::string_view text);
 
 // The text of a menu entry as a dbusmenu label, where `_` marks a mnemonic:

@@ -34,6 +34,44 @@ TEST(TrayMenuLabel, MnemonicsMarkedLiteralUnderscoresDoubledAndNulsReplaced) {
     }
 }
 
+// One rule for every text the tray sends (titles, tooltips, item texts):
+// nothing the page typed acts on the desktop's text as a control.
+TEST(TrayText, ControlsAndBidiOverridesBecomeReplacementCharacters) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        std::string text;
+        std::string sent;
+    };
+    const std::vector<Case> cases{
+        {"plain text", "plain text"},
+        {"two\nlines\tand a tab", "two\nlines\tand a tab"},
+        {std::string("a\0b", 3), "a" + fffd + "b"},
+        {"ring\a", "ring" + fffd},
+        {"\x1b[31mred", fffd + "[31mred"},
+        {"cr\rlf", "cr" + fffd + "lf"},
+        {"\x1f\x7f", fffd + fffd},
+        {"c1 \xC2\x80 \xC2\x9B \xC2\x9F", "c1 " + fffd + " " + fffd + " " + fffd},
+        {"\xE2\x80\xAE"
+         "txt.exe",
+         fffd + "txt.exe"},  // RLO
+        {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD", fffd + fffd + fffd + fffd},
+        {"\xE2\x81\xA6"
+         "x"
+         "\xE2\x81\xA9",
+         fffd + "x" + fffd},  // LRI ... PDI
+        // Neighbours that are text, kept as typed: NBSP, e-acute, LRM, en dash,
+        // the word joiner, an emoji.
+        {"\xC2\xA0\xC3\xA9\xE2\x80\x8E\xE2\x80\x93\xE2\x81\xA0\xF0\x9F\x99\x82",
+         "\xC2\xA0\xC3\xA9\xE2\x80\x8E\xE2\x80\x93\xE2\x81\xA0\xF0\x9F\x99\x82"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(frelt::gtk::desktop_text(c.text), c.sent) << c.text;
+        // A menu item's label takes the same rule.
+        EXPECT_EQ(frelt::gtk::dbusmenu_label(c.text), frelt::gtk::desktop_text(c.text)) << c.text;
+    }
+}
+
 TEST(TrayMenuShortcut, KeysTakeGdkNames) {
     struct Case {
         const char* accelerator;
