@@ -222,8 +222,7 @@ void StatusNotifierItem::on_shared_bus(GObject*, GAsyncResult* result, gpointer 
     }
     auto& item = *static_cast<StatusNotifierItem*>(self);
     if (!bus) {
-        item.m_host->log().error(std::string("the tray menu has no session bus: ") +
-                                 error->message);
+        item.unavailable(std::string("the tray menu has no session bus: ") + error->message);
         return;
     }
     // A bus that goes away ends the menus, never the program.
@@ -241,7 +240,7 @@ void StatusNotifierItem::on_own_bus(GObject*, GAsyncResult* result, gpointer sel
     }
     auto& item = *static_cast<StatusNotifierItem*>(self);
     if (!bus) {
-        item.m_host->log().error(std::string("a tray icon has no session bus: ") + error->message);
+        item.unavailable(std::string("a tray icon has no session bus: ") + error->message);
         return;
     }
     item.m_connection = std::move(bus);
@@ -269,8 +268,7 @@ void StatusNotifierItem::start() {
         if (item_id != 0) {
             g_dbus_connection_unregister_object(bus, item_id);
         }
-        m_host->log().error(std::string("the tray icon could not be put on the bus: ") +
-                            error->message);
+        unavailable(std::string("the tray icon could not be put on the bus: ") + error->message);
         return;
     }
     m_item_object = RegisteredObject::adopt({bus, item_id});
@@ -304,9 +302,14 @@ void StatusNotifierItem::on_name_requested(GObject* source, GAsyncResult* result
     if (reply) {
         g_variant_get(reply.get(), "(u)", &answer);
     }
+    if (!reply) {
+        item.unavailable("the tray icon's bus name " + item.m_bus_name +
+                         " could not be asked for: " + error->message);
+        return;
+    }
     if (answer != k_primary_owner) {
-        item.m_host->log().error("the tray icon's bus name " + item.m_bus_name +
-                                 " belongs to another process: the icon is not shown");
+        item.unavailable("the tray icon's bus name " + item.m_bus_name +
+                         " belongs to another process: the icon is not shown");
         return;
     }
     item.m_watcher = WatchedName::adopt(g_bus_watch_name_on_connection(
@@ -316,7 +319,19 @@ void StatusNotifierItem::on_name_requested(GObject* source, GAsyncResult* result
 
 void StatusNotifierItem::on_closed(GDBusConnection*, gboolean, GError*, gpointer self) {
     auto& item = *static_cast<StatusNotifierItem*>(self);
-    item.m_host->log().error("a tray icon lost its session bus");
+    item.unavailable("a tray icon lost its session bus: the bus closed the icon's connection");
+}
+
+void StatusNotifierItem::unavailable(const std::string& reason) {
+    if (std::exchange(m_unavailable, true)) {
+        return;
+    }
+    m_host->log().error(reason);
+    // The page's answer may close this icon: nothing of it is touched after.
+    TrayEvent event;
+    event.kind = TrayEventKind::unavailable;
+    event.reason = reason;
+    m_host->on_tray_event(m_key, event);
 }
 
 void StatusNotifierItem::show(const TrayView& tray) {
@@ -357,7 +372,7 @@ void StatusNotifierItem::report(TrayEventKind kind, MouseButton button, GVariant
     gint32 x = 0;
     gint32 y = 0;
     g_variant_get(parameters, "(ii)", &x, &y);
-    const TrayEvent click{kind, button, {x, y}};
+    const TrayEvent click{kind, button, {x, y}, {}};
     auto same = std::find_if(m_clicks.begin(), m_clicks.end(),
                              [&](const TrayEvent& held) { return held.button == button; });
     if (same != m_clicks.end()) {

@@ -57,7 +57,9 @@ using GDBusNodeInfoRef =
 // process's shared session connection; the item's own connection relays the
 // dbusmenu calls and signals of its menu path there, so that hosts reach the
 // menu at the item's name as the protocol asks. Nothing here waits on the
-// bus: connections are made, and calls relayed, asynchronously.
+// bus: connections are made, and calls relayed, asynchronously. An icon the
+// desktop cannot show (no bus, a name another process holds, a connection
+// the bus closed) is reported to the page as an `unavailable` tray event.
 class StatusNotifierItem {
 public:
     // `id` is the item's Id, the same across runs: hosts keep per-icon
@@ -94,6 +96,9 @@ private:
     static void on_watcher_appeared(GDBusConnection*, const char*, const char*, gpointer self);
 
     void emit_item_signal(const char* name, GVariant* arguments = nullptr);
+    // The desktop does not show this icon: said on standard error and told
+    // to the page, once.
+    void unavailable(const std::string& reason);
     void report(TrayEventKind kind, MouseButton button, GVariant* parameters);
     static gboolean deliver_clicks(gpointer self);
 
@@ -104,6 +109,7 @@ private:
     std::string m_address;
     std::string m_menu_path;
     TrayView m_tray;
+    bool m_unavailable = false;
     // Clicks not yet told to the page, one per button.
     std::vector<TrayEvent> m_clicks;
     GSourceId m_click_delivery;

@@ -140,6 +140,15 @@ class TrayPanelTest(unittest.TestCase):
             self.fail(f"heard {self.harness.reports.get('heard')}; "
                       f"stderr: {self.host_errors()}")
 
+    def unavailable(self, tray_id):
+        """The `unavailable` tray event the page heard for the icon, or None."""
+        for event in self.harness.reports.get("heard", {}).get("events", []):
+            payload = event["payload"]
+            if event["event"] == "frelt://tray" and payload.get("kind") == "unavailable" \
+                    and payload.get("id") == tray_id:
+                return payload
+        return None
+
     def dump_menu(self, name):
         result = subprocess.run([DUMPER, f"--dbus-name={name}", "--dbus-object=/MenuBar"],
                                 env=self.desk.env, capture_output=True, text=True, timeout=30)
@@ -255,6 +264,13 @@ class TrayPanelTest(unittest.TestCase):
         panel.wait(timeout=30)  # it ends once it sees the bus go
         wait_until(lambda: "lost its session bus" in self.host_errors(),
                    "the host never noticed the bus go")
+        # The page is told its icon is gone, with why.
+        try:
+            told = wait_until(lambda: self.unavailable("panel"), "the page was never told", 10)
+        except TimeoutError as error:
+            self.fail(f"{error}; heard {self.harness.reports.get('heard')}; "
+                      f"stderr: {self.host_errors()}")
+        self.assertIn("lost its session bus", told["reason"])
         window = self.desk.wait_for_window("frelt-test-host")[0]
         self.assertIsNone(self.process.poll(), self.host_errors())
         self.assertEqual(self.desk.close_with_keyboard(window, self.process), 0)
@@ -298,6 +314,12 @@ class TrayPanelTest(unittest.TestCase):
         self.assertIn(squatted, self.host_errors())
         self.assertNotIn(squatted, self.registered())
         self.assertIn(name, self.registered())
+        # The page hears that its second icon is not shown, and why; the
+        # first is told nothing.
+        told = wait_until(lambda: self.unavailable("second"), "the page was never told")
+        self.assertEqual(set(told), {"id", "kind", "reason"})
+        self.assertIn(squatted + " belongs to another process", told["reason"])
+        self.assertIsNone(self.unavailable("panel"))
 
 
     def test_click_flood(self):

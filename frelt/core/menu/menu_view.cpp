@@ -106,6 +106,8 @@ std::string_view tray_event_name(TrayEventKind kind) {
             return "enter";
         case TrayEventKind::leave:
             return "leave";
+        case TrayEventKind::unavailable:
+            return "unavailable";
     }
     return "";
 }
