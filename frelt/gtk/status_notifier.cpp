@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "tray_pixmap.hpp"
+
 namespace frelt::gtk {
 namespace {
 
@@ -109,25 +111,20 @@ constexpr const char* k_menu_xml = R"xml(<node>
   </interface>
 </node>)xml";
 
-// The protocol's icon: ARGB32 in network byte order, rows from the top.
+// The icon as the item's IconPixmap: none, or one pixmap no larger than a
+// panel can use.
 GVariant* pixmaps(const TrayView& tray) {
     GVariantBuilder list;
     g_variant_builder_init(&list, G_VARIANT_TYPE("a(iiay)"));
-    if (tray.icon && tray.icon->width > 0 &&
-        tray.icon->rgba.size() == std::size_t{tray.icon->width} * tray.icon->height * 4) {
-        std::string argb(tray.icon->rgba.size(), '\0');
-        for (std::size_t i = 0; i < tray.icon->rgba.size(); i += 4) {
-            argb[i] = static_cast<char>(tray.icon->rgba[i + 3]);
-            argb[i + 1] = static_cast<char>(tray.icon->rgba[i]);
-            argb[i + 2] = static_cast<char>(tray.icon->rgba[i + 1]);
-            argb[i + 3] = static_cast<char>(tray.icon->rgba[i + 2]);
+    if (tray.icon) {
+        const auto pixmap = tray_pixmap(*tray.icon);
+        if (pixmap.width > 0) {
+            GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, pixmap.argb.data(),
+                                                        pixmap.argb.size(), 1);
+            g_variant_builder_add(&list, "(ii@ay)", pixmap.width, pixmap.height, bytes);
         }
-        GVariant* bytes =
-            g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, argb.data(), argb.size(), 1);
-        g_variant_builder_add(&list, "(ii@ay)", static_cast<gint32>(tray.icon->width),
-                              static_cast<gint32>(tray.icon->height), bytes);
     }
-    return g_variant_builder_end(&list);
+    return g_variant_ref_sink(g_variant_builder_end(&list));
 }
 
 bool same_icon(const TrayView& a, const TrayView& b) {
@@ -189,6 +186,7 @@ Result<std::unique_ptr<StatusNotifierItem>> StatusNotifierItem::create(
         "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(key);
     item->m_menu_path = "/org/frelt/TrayMenu/" + std::to_string(key);
     item->m_menu = std::make_unique<TrayMenu>(item->m_menu_path, std::move(chosen));
+    item->m_pixmaps = GVariantRef::adopt(pixmaps(item->m_tray));
     g_bus_get(G_BUS_TYPE_SESSION, item->m_cancel.get(), &StatusNotifierItem::on_shared_bus,
               item.get());
     // A connection of its own: every icon has the protocol's one object path
@@ -337,10 +335,14 @@ void StatusNotifierItem::unavailable(const std::string& reason) {
 void StatusNotifierItem::show(const TrayView& tray) {
     const TrayView before = std::exchange(m_tray, tray);
     m_menu->show(tray.menu);
+    const bool new_icon = !same_icon(before, tray);
+    if (new_icon) {
+        m_pixmaps = GVariantRef::adopt(pixmaps(tray));
+    }
     if (!m_connection) {
         return;  // all of it is read once the item is on the bus
     }
-    if (!same_icon(before, tray)) {
+    if (new_icon) {
         emit_item_signal("NewIcon");
     }
     if (before.title != tray.title) {
@@ -437,7 +439,8 @@ GVariant* StatusNotifierItem::on_item_property(GDBusConnection*, const char*, co
         return g_variant_new_int32(0);
     }
     if (name == "IconPixmap") {
-        return pixmaps(tray);
+        // Made once per icon: every host that asks gets the same value.
+        return g_variant_ref(item.m_pixmaps.get());
     }
     if (name == "ToolTip") {
         GVariantBuilder none;

@@ -50,8 +50,9 @@ using GDBusNodeInfoRef =
 // object on a bus connection and name of its own (hosts find an item by its
 // name at one fixed path, and see it go when the name goes), registered with
 // the desktop's StatusNotifierWatcher once the name is confirmed ours (again
-// whenever a watcher appears). The icon travels as pixels and every click
-// reaches the shell with its position.
+// whenever a watcher appears). The icon travels as pixels, made once per
+// change and scaled down to what a panel can use, and every click reaches
+// the shell with its position.
 //
 // The menu is served by the dbusmenu library, which exports it on the
 // process's shared session connection; the item's own connection relays the
@@ -109,6 +110,7 @@ private:
     std::string m_address;
     std::string m_menu_path;
     TrayView m_tray;
+    GVariantRef m_pixmaps;  // the icon as the protocol's IconPixmap
     bool m_unavailable = false;
     // Clicks not yet told to the page, one per button.
     std::vector<TrayEvent> m_clicks;

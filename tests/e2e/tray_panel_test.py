@@ -322,6 +322,26 @@ class TrayPanelTest(unittest.TestCase):
         self.assertIsNone(self.unavailable("panel"))
 
 
+    def test_big_icon(self):
+        # An icon of the largest size a page may decode reaches the desktop
+        # no larger than a panel can use, and many hosts asking for it at
+        # once are each answered.
+        name = wait_until(self.item_name, "the icon never took its bus name")
+        window = self.desk.wait_for_window("frelt-test-host")[0]
+        self.desk.xdotool("windowactivate", "--sync", window)
+        self.desk.xdotool("mousemove", "--window", window, 300, 200, "click", "1")
+        self.desk.xdotool("key", "b")
+        self.assertEqual(self.harness.wait_for(["big-icon"], timeout=60)["big-icon"], {"ok": None})
+        out = os.path.join(self.desk.root, "pixmaps.out")
+        asking = self.desk.spawn([WATCHER, "--pixmaps", name, "30"], stdout=out)
+        self.assertEqual(asking.wait(timeout=120), 0)
+        answer = json.loads(self.read(out))
+        print(f"30 IconPixmap answers of a 2048x2048 icon: {answer['seconds']} s",
+              file=sys.stderr)
+        self.assertEqual(answer["answers"], 30)
+        self.assertEqual((answer["width"], answer["height"]), (256, 256))
+        self.assertIsNotNone(wait_until(self.red_in_panel, "the panel shows no icon"))
+
     def test_click_flood(self):
         # A process on the bus sends thousands of clicks at once: the page
         # hears a few, the last one among them, not one event per call.

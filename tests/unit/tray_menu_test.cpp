@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "frelt/gtk/tray_pixmap.hpp"
 
 namespace {
 
@@ -93,6 +96,46 @@ TEST(TrayMenuShortcut, KeysTakeGdkNames) {
         ASSERT_TRUE(parsed) << c.accelerator;
         EXPECT_EQ(frelt::gtk::dbusmenu_shortcut(*parsed), c.keys) << c.accelerator;
     }
+}
+
+frelt::RgbaImage filled(std::uint32_t width, std::uint32_t height,
+                        std::vector<std::uint8_t> pixel) {
+    frelt::RgbaImage image{width, height, {}};
+    for (std::size_t i = 0; i < std::size_t{width} * height; ++i) {
+        image.rgba.insert(image.rgba.end(), pixel.begin(), pixel.end());
+    }
+    return image;
+}
+
+// What a host is sent as the icon: ARGB in network order, at most the
+// largest side a panel can use, the icon's shape kept.
+TEST(TrayPixmap, IconsReachTheHostAsArgbNoLargerThanAPanelUses) {
+    struct Case {
+        std::uint32_t width;
+        std::uint32_t height;
+        std::int32_t sent_width;
+        std::int32_t sent_height;
+    };
+    const std::vector<Case> cases{
+        {16, 16, 16, 16},       {256, 256, 256, 256}, {257, 257, 256, 256}, {2048, 2048, 256, 256},
+        {2048, 1024, 256, 128}, {100, 3000, 8, 256},  {4096, 1, 256, 1},
+    };
+    for (const auto& c : cases) {
+        const auto pixmap =
+            frelt::gtk::tray_pixmap(filled(c.width, c.height, {0x10, 0x20, 0x30, 0xFF}));
+        EXPECT_EQ(pixmap.width, c.sent_width) << c.width << "x" << c.height;
+        EXPECT_EQ(pixmap.height, c.sent_height) << c.width << "x" << c.height;
+        ASSERT_EQ(pixmap.argb.size(), std::size_t(c.sent_width) * c.sent_height * 4);
+        // A flat colour stays that colour, scaled or not.
+        EXPECT_EQ(pixmap.argb.substr(0, 4), "\xFF\x10\x20\x30");
+        EXPECT_EQ(pixmap.argb.substr(pixmap.argb.size() - 4), "\xFF\x10\x20\x30");
+    }
+    // Each pixel in its place: rows from the top, RGBA turned to ARGB.
+    const frelt::RgbaImage two{2, 1, {1, 2, 3, 4, 5, 6, 7, 8}};
+    EXPECT_EQ(frelt::gtk::tray_pixmap(two).argb, std::string("\x04\x01\x02\x03\x08\x05\x06\x07"));
+    // An image that is not whole sends no pixmap.
+    EXPECT_EQ(frelt::gtk::tray_pixmap({2, 2, {1, 2, 3}}).width, 0);
+    EXPECT_EQ(frelt::gtk::tray_pixmap({0, 0, {}}).width, 0);
 }
 
 }  // namespace
