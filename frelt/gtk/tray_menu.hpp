@@ -2,6 +2,7 @@
 
 #include <libdbusmenu-glib/server.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,7 @@ public:
 
 private:
     void sync_children(DbusmenuMenuitem* parent, const std::vector<MenuEntry>& entries);
+    void update_properties(DbusmenuMenuitem* item, const MenuEntry& entry);
     static void on_activated(DbusmenuMenuitem* item, guint timestamp, gpointer self);
     static gboolean deliver(gpointer self);
 
@@ -51,6 +53,11 @@ private:
     // Chosen items told on a later turn of the loop, so that the core's
     // answer never replaces an item while the library is still handling it.
     std::vector<std::uint32_t> m_chosen_keys;
+    // The image each item's icon was made from, by item id; and, during a
+    // change, the PNG made of each image.
+    std::map<gint, std::shared_ptr<const RgbaImage>> m_icons;
+    std::map<gint, std::shared_ptr<const RgbaImage>> m_next_icons;
+    std::map<const RgbaImage*, GVariantRef> m_made_icons;
     GSourceId m_delivery;
     GObjectPtr<DbusmenuMenuitem> m_root;
     GObjectPtr<DbusmenuServer> m_server;

@@ -9,39 +9,39 @@
 
 namespace frelt::gtk {
 
-ArgbPixmap tray_pixmap(const RgbaImage& image) {
+GdkPixbuf* pixbuf_fitting(const RgbaImage& image, std::uint32_t side) {
     if (image.width == 0 || image.height == 0 ||
         image.rgba.size() != std::size_t{image.width} * image.height * 4) {
+        return nullptr;
+    }
+    auto full = GObjectPtr<GdkPixbuf>::adopt(pixbuf_from_rgba(image));
+    const std::uint32_t longest = std::max(image.width, image.height);
+    if (longest <= side) {
+        return full.detach();
+    }
+    const auto fit = [&](std::uint32_t length) {
+        return std::max(1, static_cast<int>(std::uint64_t{length} * side / longest));
+    };
+    return gdk_pixbuf_scale_simple(full.get(), fit(image.width), fit(image.height),
+                                   GDK_INTERP_BILINEAR);
+}
+
+ArgbPixmap tray_pixmap(const RgbaImage& image) {
+    auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(pixbuf_fitting(image, k_max_tray_icon_side));
+    if (!pixbuf) {
         return {};
     }
-    const std::uint32_t side = std::max(image.width, image.height);
-    const std::uint8_t* rgba = image.rgba.data();
-    std::uint32_t width = image.width;
-    std::uint32_t height = image.height;
-    std::size_t stride = std::size_t{width} * 4;
-    GObjectPtr<GdkPixbuf> scaled;
-    if (side > k_max_tray_icon_side) {
-        width = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::uint64_t{image.width} *
-                                                                      k_max_tray_icon_side / side));
-        height = std::max<std::uint32_t>(
-            1,
-            static_cast<std::uint32_t>(std::uint64_t{image.height} * k_max_tray_icon_side / side));
-        auto full = GObjectPtr<GdkPixbuf>::adopt(pixbuf_from_rgba(image));
-        scaled = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_scale_simple(
-            full.get(), static_cast<int>(width), static_cast<int>(height), GDK_INTERP_BILINEAR));
-        if (!scaled) {
-            return {};
-        }
-        rgba = gdk_pixbuf_read_pixels(scaled.get());
-        stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(scaled.get()));
-    }
-    ArgbPixmap pixmap{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
-                      std::string(std::size_t{width} * height * 4, '\0')};
+    const int width = gdk_pixbuf_get_width(pixbuf.get());
+    const int height = gdk_pixbuf_get_height(pixbuf.get());
+    const auto stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(pixbuf.get()));
+    const std::uint8_t* rgba = gdk_pixbuf_read_pixels(pixbuf.get());
+    ArgbPixmap pixmap{width, height,
+                      std::string(static_cast<std::size_t>(width) * height * 4, '\0')};
     auto* out = pixmap.argb.data();
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgba + y * stride;
-        for (std::uint32_t x = 0; x < width; ++x, out += 4) {
-            const std::uint8_t* pixel = row + std::size_t{x} * 4;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < width; ++x, out += 4) {
+            const std::uint8_t* pixel = row + static_cast<std::size_t>(x) * 4;
             out[0] = static_cast<char>(pixel[3]);
             out[1] = static_cast<char>(pixel[0]);
             out[2] = static_cast<char>(pixel[1]);

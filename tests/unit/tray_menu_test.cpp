@@ -1,10 +1,14 @@
 // What a tray menu's items say to a dbusmenu client: labels where `_` marks a
-// mnemonic, texts the bus can carry, and shortcuts in GDK's key names.
+// mnemonic, texts the bus can carry, shortcuts in GDK's key names, icons as
+// PNG files a menu can use, and the largest menu's layout still answered.
 #include "frelt/gtk/tray_menu.hpp"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +140,177 @@ TEST(TrayPixmap, IconsReachTheHostAsArgbNoLargerThanAPanelUses) {
     // An image that is not whole sends no pixmap.
     EXPECT_EQ(frelt::gtk::tray_pixmap({2, 2, {1, 2, 3}}).width, 0);
     EXPECT_EQ(frelt::gtk::tray_pixmap({0, 0, {}}).width, 0);
+}
+
+// A tray menu served on a session bus of the test's own, read back as a
+// dbusmenu client reads it.
+class TrayMenuOnBus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_bus = g_test_dbus_new(G_TEST_DBUS_NONE);
+        g_test_dbus_up(m_bus);
+        m_connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        ASSERT_NE(m_connection, nullptr);
+        g_dbus_connection_set_exit_on_close(m_connection, FALSE);
+        m_menu = std::make_unique<frelt::gtk::TrayMenu>(k_path,
+                                                        std::make_shared<frelt::gtk::ItemChosen>());
+    }
+    void TearDown() override {
+        m_menu.reset();
+        g_object_unref(m_connection);
+        g_test_dbus_down(m_bus);
+        g_object_unref(m_bus);
+    }
+
+    void show(const frelt::MenuView& menu) {
+        m_menu->show(menu);
+        while (g_main_context_iteration(nullptr, FALSE) != FALSE) {
+        }
+    }
+    // The answer to a dbusmenu call, or null with the error's text in `error`.
+    // The menu answers on this thread's loop, which runs meanwhile.
+    GVariant* call(const char* method, GVariant* arguments, std::string* error = nullptr) {
+        struct Answer {
+            bool done = false;
+            GVariant* reply = nullptr;
+            GError* failure = nullptr;
+        } answer;
+        g_dbus_connection_call(
+            m_connection, g_dbus_connection_get_unique_name(m_connection), k_path,
+            "com.canonical.dbusmenu", method, arguments, nullptr, G_DBUS_CALL_FLAGS_NONE, 60000,
+            nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                auto& got = *static_cast<Answer*>(data);
+                got.reply =
+                    g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &got.failure);
+                got.done = true;
+            },
+            &answer);
+        while (!answer.done) {
+            g_main_context_iteration(nullptr, TRUE);
+        }
+        if (answer.failure != nullptr) {
+            if (error != nullptr) {
+                *error = answer.failure->message;
+            }
+            g_error_free(answer.failure);
+        }
+        return answer.reply;
+    }
+    // The item's icon as the PNG file a client decodes: its size and first pixel.
+    struct Shown {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> pixel;
+    };
+    std::optional<Shown> icon_of(std::uint32_t key) {
+        GVariant* reply = call("GetProperty", g_variant_new("(is)", key, "icon-data"));
+        if (reply == nullptr) {
+            return std::nullopt;
+        }
+        GVariant* value = nullptr;
+        g_variant_get(reply, "(v)", &value);
+        gsize size = 0;
+        const auto* bytes = static_cast<const guchar*>(g_variant_get_fixed_array(value, &size, 1));
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+        gdk_pixbuf_loader_write(loader, bytes, size, nullptr);
+        gdk_pixbuf_loader_close(loader, nullptr);
+        GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+        Shown shown;
+        if (pixbuf != nullptr) {
+            const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+            shown = {gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf),
+                     std::vector<std::uint8_t>(pixels, pixels + 3)};
+        }
+        g_object_unref(loader);
+        g_variant_unref(value);
+        g_variant_unref(reply);
+        return shown;
+    }
+
+    static constexpr const char* k_path = "/org/frelt/TrayMenuTest";
+    GTestDBus* m_bus = nullptr;
+    GDBusConnection* m_connection = nullptr;
+    std::unique_ptr<frelt::gtk::TrayMenu> m_menu;
+};
+
+frelt::MenuEntry icon_item(std::uint32_t key, std::shared_ptr<const frelt::RgbaImage> icon) {
+    frelt::MenuEntry entry;
+    entry.kind = frelt::MenuItemKind::icon;
+    entry.key = key;
+    entry.text = "Item " + std::to_string(key);
+    entry.icon = std::move(icon);
+    return entry;
+}
+
+TEST_F(TrayMenuOnBus, AnItemsIconFollowsTheImageItShows) {
+    auto red = std::make_shared<const frelt::RgbaImage>(filled(16, 16, {255, 0, 0, 255}));
+    auto blue = std::make_shared<const frelt::RgbaImage>(filled(16, 16, {0, 0, 255, 255}));
+    auto large = std::make_shared<const frelt::RgbaImage>(filled(2048, 1024, {0, 255, 0, 255}));
+    using Pixel = std::vector<std::uint8_t>;
+    struct Step {
+        std::shared_ptr<const frelt::RgbaImage> first;   // item 1's
+        std::shared_ptr<const frelt::RgbaImage> second;  // item 2's
+        std::optional<Pixel> first_shows;
+        std::optional<Pixel> second_shows;
+    };
+    const std::vector<Step> steps{
+        {red, red, Pixel{255, 0, 0}, Pixel{255, 0, 0}},
+        {red, blue, Pixel{255, 0, 0}, Pixel{0, 0, 255}},  // the other keeps its own
+        {blue, red, Pixel{0, 0, 255}, Pixel{255, 0, 0}},
+        {nullptr, red, std::nullopt, Pixel{255, 0, 0}},  // taken away
+        {red, red, Pixel{255, 0, 0}, Pixel{255, 0, 0}},  // and given back
+    };
+    for (std::size_t at = 0; at < steps.size(); ++at) {
+        const auto& step = steps[at];
+        show({{icon_item(1, step.first), icon_item(2, step.second)}});
+        const auto first = icon_of(1);
+        const auto second = icon_of(2);
+        EXPECT_EQ(first && first->width > 0, step.first_shows.has_value()) << at;
+        if (first && step.first_shows) {
+            EXPECT_EQ(first->pixel, *step.first_shows) << at;
+        }
+        ASSERT_TRUE(second) << at;
+        EXPECT_EQ(second->pixel, *step.second_shows) << at;
+    }
+    // An icon larger than a menu draws reaches the client scaled, its shape kept.
+    show({{icon_item(1, large)}});
+    const auto shown = icon_of(1);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, 64);
+    EXPECT_EQ(shown->height, 32);
+    EXPECT_EQ(shown->pixel, (Pixel{0, 255, 0}));
+}
+
+// The most a page may put in one tray menu: 1000 items, texts of 4096 bytes
+// that each grow threefold on the bus (controls sent as U+FFFD), every item
+// with an icon of its own that no PNG file compresses. Its whole layout is
+// one answer, well within what one bus message may carry.
+TEST_F(TrayMenuOnBus, TheLargestMenusLayoutIsAnswered) {
+    std::mt19937 noise(7);
+    frelt::MenuEntry sub;
+    sub.kind = frelt::MenuItemKind::submenu;
+    sub.key = 1;
+    sub.text = std::string(4096, '\a');
+    for (std::uint32_t key = 2; key <= 1000; ++key) {
+        frelt::RgbaImage image{64, 64, std::vector<std::uint8_t>(64 * 64 * 4)};
+        for (auto& byte : image.rgba) {
+            byte = static_cast<std::uint8_t>(noise());
+        }
+        auto entry = icon_item(key, std::make_shared<const frelt::RgbaImage>(std::move(image)));
+        entry.text = std::string(4096, '\a');
+        sub.children.push_back(std::move(entry));
+    }
+    show({{sub}});
+    std::string error;
+    GVariant* reply =
+        call("GetLayout", g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), &error);
+    ASSERT_NE(reply, nullptr) << error;
+    const gsize size = g_variant_get_size(reply);
+    std::printf("the largest tray menu's layout: %.1f MiB\n", double(size) / (1 << 20));
+    EXPECT_GT(size, std::size_t{1000} * 4096 * 3);
+    EXPECT_LT(size, std::size_t{64} << 20);  // half what one bus message may carry
+    g_variant_unref(reply);
 }
 
 }  // namespace
