@@ -49,7 +49,7 @@ void change(benchmark::State& state, bool icons) {
     if (icons) {
         // A 64x64 icon: what a page would choose for a menu.
         icon = std::make_shared<const frelt::RgbaImage>(
-            frelt::RgbaImage{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0x80)});
+            frelt::RgbaImage{64, 64, std::vector<std::uint8_t>(std::size_t{64} * 64 * 4, 0x80)});
     }
     frelt::gtk::TrayMenu menu("/org/frelt/TrayMenuBench",
                               std::make_shared<frelt::gtk::ItemChosen>());

@@ -147,19 +147,19 @@ TEST(TrayPixmap, IconsReachTheHostAsArgbNoLargerThanAPanelUses) {
 class TrayMenuOnBus : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_bus = g_test_dbus_new(G_TEST_DBUS_NONE);
-        g_test_dbus_up(m_bus);
-        m_connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        ASSERT_NE(m_connection, nullptr);
-        g_dbus_connection_set_exit_on_close(m_connection, FALSE);
+        m_bus = frelt::gtk::GObjectPtr<GTestDBus>::adopt(g_test_dbus_new(G_TEST_DBUS_NONE));
+        g_test_dbus_up(m_bus.get());
+        m_connection = frelt::gtk::GObjectPtr<GDBusConnection>::adopt(
+            g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+        ASSERT_TRUE(m_connection);
+        g_dbus_connection_set_exit_on_close(m_connection.get(), FALSE);
         m_menu = std::make_unique<frelt::gtk::TrayMenu>(k_path,
                                                         std::make_shared<frelt::gtk::ItemChosen>());
     }
     void TearDown() override {
         m_menu.reset();
-        g_object_unref(m_connection);
-        g_test_dbus_down(m_bus);
-        g_object_unref(m_bus);
+        m_connection = {};
+        g_test_dbus_down(m_bus.get());
     }
 
     void show(const frelt::MenuView& menu) {
@@ -176,7 +176,7 @@ protected:
             GError* failure = nullptr;
         } answer;
         g_dbus_connection_call(
-            m_connection, g_dbus_connection_get_unique_name(m_connection), k_path,
+            m_connection.get(), g_dbus_connection_get_unique_name(m_connection.get()), k_path,
             "com.canonical.dbusmenu", method, arguments, nullptr, G_DBUS_CALL_FLAGS_NONE, 60000,
             nullptr,
             [](GObject* source, GAsyncResult* result, gpointer data) {
@@ -204,33 +204,33 @@ protected:
         std::vector<std::uint8_t> pixel;
     };
     std::optional<Shown> icon_of(std::uint32_t key) {
-        GVariant* reply = call("GetProperty", g_variant_new("(is)", key, "icon-data"));
-        if (reply == nullptr) {
+        auto reply = frelt::gtk::GVariantRef::adopt(
+            call("GetProperty", g_variant_new("(is)", key, "icon-data")));
+        if (!reply) {
             return std::nullopt;
         }
-        GVariant* value = nullptr;
-        g_variant_get(reply, "(v)", &value);
+        auto value = frelt::gtk::GVariantRef::adopt(g_variant_get_child_value(reply.get(), 0));
+        auto icon = frelt::gtk::GVariantRef::adopt(g_variant_get_variant(value.get()));
         gsize size = 0;
-        const auto* bytes = static_cast<const guchar*>(g_variant_get_fixed_array(value, &size, 1));
-        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-        gdk_pixbuf_loader_write(loader, bytes, size, nullptr);
-        gdk_pixbuf_loader_close(loader, nullptr);
-        GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+        const auto* bytes =
+            static_cast<const guchar*>(g_variant_get_fixed_array(icon.get(), &size, 1));
+        auto loader = frelt::gtk::GObjectPtr<GdkPixbufLoader>::adopt(
+            gdk_pixbuf_loader_new_with_type("png", nullptr));
+        gdk_pixbuf_loader_write(loader.get(), bytes, size, nullptr);
+        gdk_pixbuf_loader_close(loader.get(), nullptr);
+        GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
         Shown shown;
         if (pixbuf != nullptr) {
             const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
             shown = {gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf),
                      std::vector<std::uint8_t>(pixels, pixels + 3)};
         }
-        g_object_unref(loader);
-        g_variant_unref(value);
-        g_variant_unref(reply);
         return shown;
     }
 
     static constexpr const char* k_path = "/org/frelt/TrayMenuTest";
-    GTestDBus* m_bus = nullptr;
-    GDBusConnection* m_connection = nullptr;
+    frelt::gtk::GObjectPtr<GTestDBus> m_bus;
+    frelt::gtk::GObjectPtr<GDBusConnection> m_connection;
     std::unique_ptr<frelt::gtk::TrayMenu> m_menu;
 };
 
@@ -293,7 +293,7 @@ TEST_F(TrayMenuOnBus, TheLargestMenusLayoutIsAnswered) {
     sub.key = 1;
     sub.text = std::string(4096, '\a');
     for (std::uint32_t key = 2; key <= 1000; ++key) {
-        frelt::RgbaImage image{64, 64, std::vector<std::uint8_t>(64 * 64 * 4)};
+        frelt::RgbaImage image{64, 64, std::vector<std::uint8_t>(std::size_t{64} * 64 * 4)};
         for (auto& byte : image.rgba) {
             byte = static_cast<std::uint8_t>(noise());
         }
@@ -303,14 +303,13 @@ TEST_F(TrayMenuOnBus, TheLargestMenusLayoutIsAnswered) {
     }
     show({{sub}});
     std::string error;
-    GVariant* reply =
-        call("GetLayout", g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), &error);
-    ASSERT_NE(reply, nullptr) << error;
-    const gsize size = g_variant_get_size(reply);
+    auto reply = frelt::gtk::GVariantRef::adopt(
+        call("GetLayout", g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), &error));
+    ASSERT_TRUE(reply) << error;
+    const gsize size = g_variant_get_size(reply.get());
     std::printf("the largest tray menu's layout: %.1f MiB\n", double(size) / (1 << 20));
     EXPECT_GT(size, std::size_t{1000} * 4096 * 3);
     EXPECT_LT(size, std::size_t{64} << 20);  // half what one bus message may carry
-    g_variant_unref(reply);
 }
 
 }  // namespace
