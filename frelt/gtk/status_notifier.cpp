@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tray_pixmap.hpp"
 
@@ -143,6 +146,50 @@ std::string escaped(const std::string& text) {
     return markup.get();
 }
 
+// Run on GDBus's own thread for every message of the shared connection: a
+// call to the menu library's object (`path`) from anyone but this program
+// is answered with an error and goes no further.
+GDBusMessage* guard_menu(GDBusConnection* connection, GDBusMessage* message, gboolean incoming,
+                         gpointer path) {
+    if (incoming == FALSE ||
+        g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
+        return message;
+    }
+    const char* target = g_dbus_message_get_path(message);
+    if (target == nullptr || std::strcmp(target, static_cast<const char*>(path)) != 0) {
+        return message;
+    }
+    const char* sender = g_dbus_message_get_sender(message);
+    const char* own = g_dbus_connection_get_unique_name(connection);
+    if (sender != nullptr && own != nullptr && std::strcmp(sender, own) == 0) {
+        return message;
+    }
+    auto refusal = GObjectPtr<GDBusMessage>::adopt(
+        g_dbus_message_new_method_error(message, "org.freedesktop.DBus.Error.AccessDenied",
+                                        "the tray menu is served at its icon's bus name"));
+    g_dbus_connection_send_message(connection, refusal.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE,
+                                   nullptr, nullptr);
+    g_object_unref(message);
+    return nullptr;
+}
+
+// The ids of a group call, each once: a client gains nothing by naming an
+// item twice, and the answer stays within the menu's own size.
+GVariant* unique_ids(GVariant* ids) {
+    std::set<gint32> seen;
+    GVariantBuilder kept;
+    g_variant_builder_init(&kept, G_VARIANT_TYPE("ai"));
+    gsize count = 0;
+    const auto* all =
+        static_cast<const gint32*>(g_variant_get_fixed_array(ids, &count, sizeof(gint32)));
+    for (gsize i = 0; i < count; ++i) {
+        if (seen.insert(all[i]).second) {
+            g_variant_builder_add(&kept, "i", all[i]);
+        }
+    }
+    return g_variant_builder_end(&kept);
+}
+
 bool cancelled(const GErrorPtr& error) {
     return error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED);
 }
@@ -203,6 +250,7 @@ StatusNotifierItem::~StatusNotifierItem() {
     g_cancellable_cancel(m_cancel.get());
     m_watcher = {};
     m_menu_signals = {};
+    m_menu_guard = {};
     m_menu_object = {};
     m_item_object = {};
     // Closing drops the item's name; the bus is not waited for.
@@ -277,6 +325,9 @@ void StatusNotifierItem::start() {
              m_shared.get(), g_dbus_connection_get_unique_name(m_shared.get()), k_menu_interface,
              nullptr, m_menu_path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
              &StatusNotifierItem::on_menu_signal, this, nullptr)});
+    m_menu_guard = MessageFilter::adopt(
+        {m_shared.get(), g_dbus_connection_add_filter(m_shared.get(), &guard_menu,
+                                                      g_strdup(m_menu_path.c_str()), g_free)});
     g_signal_connect(bus, "closed", G_CALLBACK(&StatusNotifierItem::on_closed), this);
     // Nobody else may answer for this icon: the watcher hears of it only once
     // the name is ours. Asked for without queueing, and never given back but
@@ -463,6 +514,7 @@ void StatusNotifierItem::on_menu_call(GDBusConnection*, const char*, const char*
                                       gpointer self) {
     auto& item = *static_cast<StatusNotifierItem*>(self);
     const std::string_view name(method);
+    GVariantRef relayed = GVariantRef::adopt(g_variant_ref(parameters));
     if (std::string_view(interface) == k_menu_interface &&
         (name == "GetGroupProperties" || name == "EventGroup" || name == "AboutToShowGroup")) {
         auto ids = GVariantRef::adopt(g_variant_get_child_value(parameters, 0));
@@ -472,11 +524,19 @@ void StatusNotifierItem::on_menu_call(GDBusConnection*, const char*, const char*
                 ("at most " + std::to_string(k_max_ids_per_call) + " ids in one call").c_str());
             return;
         }
+        if (name == "GetGroupProperties") {
+            auto names = GVariantRef::adopt(g_variant_get_child_value(parameters, 1));
+            relayed = GVariantRef::adopt(
+                g_variant_ref_sink(g_variant_new("(@ai@as)", unique_ids(ids.get()), names.get())));
+        } else if (name == "AboutToShowGroup") {
+            relayed = GVariantRef::adopt(
+                g_variant_ref_sink(g_variant_new("(@ai)", unique_ids(ids.get()))));
+        }
     }
     // The reply goes back on the invocation, which outlives the item if need be.
     g_dbus_connection_call(
         item.m_shared.get(), g_dbus_connection_get_unique_name(item.m_shared.get()),
-        item.m_menu_path.c_str(), interface, method, parameters, nullptr,
+        item.m_menu_path.c_str(), interface, method, relayed.get(), nullptr,
         G_DBUS_CALL_FLAGS_NO_AUTO_START, k_relay_timeout_ms, nullptr, &on_relayed, invocation);
 }
 

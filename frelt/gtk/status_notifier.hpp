@@ -43,6 +43,14 @@ struct WatchedNameTraits {
 };
 using WatchedName = Handle<WatchedNameTraits>;
 
+struct MessageFilterTraits {
+    using Value = ConnectionSlot;
+    static void release(ConnectionSlot filter) {
+        g_dbus_connection_remove_filter(filter.connection, filter.id);
+    }
+};
+using MessageFilter = Handle<MessageFilterTraits>;
+
 using GDBusNodeInfoRef =
     Handle<RefTraits<GDBusNodeInfo, g_dbus_node_info_ref, g_dbus_node_info_unref>>;
 
@@ -57,7 +65,9 @@ using GDBusNodeInfoRef =
 // The menu is served by the dbusmenu library, which exports it on the
 // process's shared session connection; the item's own connection relays the
 // dbusmenu calls and signals of its menu path there, so that hosts reach the
-// menu at the item's name as the protocol asks. Nothing here waits on the
+// menu at the item's name as the protocol asks; the library's own object
+// answers the relay alone, so every call from the bus meets the relay's
+// bounds. Nothing here waits on the
 // bus: connections are made, and calls relayed, asynchronously. An icon the
 // desktop cannot show (no bus, a name another process holds, a connection
 // the bus closed) is reported to the page as an `unavailable` tray event.
@@ -124,6 +134,7 @@ private:
     RegisteredObject m_item_object;
     RegisteredObject m_menu_object;
     SignalSubscription m_menu_signals;
+    MessageFilter m_menu_guard;
     WatchedName m_watcher;
 };
 

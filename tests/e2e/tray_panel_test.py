@@ -322,6 +322,42 @@ class TrayPanelTest(unittest.TestCase):
         self.assertIsNone(self.unavailable("panel"))
 
 
+    def test_menu_served_only_at_the_item(self):
+        # The menu library's own object, on the program's shared connection,
+        # answers the program alone: a process on the bus reaches the menu
+        # only through the icon's name, where each call is bounded.
+        name = wait_until(self.item_name, "the icon never took its bus name")
+        pid = self.gdbus("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                         "org.freedesktop.DBus.GetConnectionUnixProcessID", name)
+        unique = re.findall(r"'(:[\d.]+)'", self.names())
+        served = []
+        for connection in unique:
+            result = subprocess.run(
+                ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                 "/org/freedesktop/DBus", "--method",
+                 "org.freedesktop.DBus.GetConnectionUnixProcessID", connection],
+                env=self.desk.env, capture_output=True, text=True, timeout=20)
+            if result.stdout != pid:
+                continue
+            nodes = subprocess.run(["gdbus", "introspect", "--session", "--dest", connection,
+                                    "--object-path", "/org/frelt/TrayMenu"], env=self.desk.env,
+                                   capture_output=True, text=True, timeout=20).stdout
+            for node in re.findall(r"node (\d+)", nodes):
+                served.append((connection, "/org/frelt/TrayMenu/" + node))
+        self.assertTrue(served, "the menu library's object was not found")
+        for connection, path in served:
+            result = subprocess.run(
+                ["gdbus", "call", "--session", "--dest", connection, "--object-path", path,
+                 "--method", "com.canonical.dbusmenu.GetLayout", "--", "0", "-1", "[]"],
+                env=self.desk.env, capture_output=True, text=True, timeout=20)
+            self.assertNotEqual(result.returncode, 0, result.stdout[:200])
+            self.assertIn("AccessDenied", result.stderr)
+        # At the icon's name an id named many times is answered once.
+        many = "[" + ", ".join(["1"] * 4000) + "]"
+        answer = self.menu_call(name, "GetGroupProperties", many, "['label']")
+        self.assertEqual(answer.count("'show__grid'"), 1, answer[:300])
+        self.assertEqual(self.menu_call(name, "AboutToShowGroup", many), "(@ai [], @ai [])")
+
     def test_big_icon(self):
         # An icon of the largest size a page may decode reaches the desktop
         # no larger than a panel can use, and many hosts asking for it at
