@@ -284,8 +284,9 @@ TEST_F(TrayMenuOnBus, AnItemsIconFollowsTheImageItShows) {
 
 // The most a page may put in one tray menu: 1000 items, texts of 4096 bytes
 // that each grow threefold on the bus (controls sent as U+FFFD), every item
-// with an icon of its own that no PNG file compresses. Its whole layout is
-// one answer, well within what one bus message may carry.
+// with an icon of its own that no PNG file compresses, 128x128 so that all
+// of them fit the page's pixel budget. Its whole layout is one answer, well
+// within what one bus message may carry.
 TEST_F(TrayMenuOnBus, TheLargestMenusLayoutIsAnswered) {
     std::mt19937 noise(7);
     frelt::MenuEntry sub;
@@ -293,7 +294,7 @@ TEST_F(TrayMenuOnBus, TheLargestMenusLayoutIsAnswered) {
     sub.key = 1;
     sub.text = std::string(4096, '\a');
     for (std::uint32_t key = 2; key <= 1000; ++key) {
-        frelt::RgbaImage image{64, 64, std::vector<std::uint8_t>(std::size_t{64} * 64 * 4)};
+        frelt::RgbaImage image{128, 128, std::vector<std::uint8_t>(std::size_t{128} * 128 * 4)};
         for (auto& byte : image.rgba) {
             byte = static_cast<std::uint8_t>(noise());
         }
