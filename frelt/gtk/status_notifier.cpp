@@ -3,8 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "tray_pixmap.hpp"
 
 #include "guarded_callback.hpp"
 
@@ -111,25 +116,20 @@ constexpr const char* k_menu_xml = R"xml(<node>
   </interface>
 </node>)xml";
 
-// The protocol's icon: ARGB32 in network byte order, rows from the top.
+// The icon as the item's IconPixmap: none, or one pixmap no larger than a
+// panel can use.
 GVariant* pixmaps(const TrayView& tray) {
     GVariantBuilder list;
     g_variant_builder_init(&list, G_VARIANT_TYPE("a(iiay)"));
-    if (tray.icon && tray.icon->width > 0 &&
-        tray.icon->rgba.size() == std::size_t{tray.icon->width} * tray.icon->height * 4) {
-        std::string argb(tray.icon->rgba.size(), '\0');
-        for (std::size_t i = 0; i < tray.icon->rgba.size(); i += 4) {
-            argb[i] = static_cast<char>(tray.icon->rgba[i + 3]);
-            argb[i + 1] = static_cast<char>(tray.icon->rgba[i]);
-            argb[i + 2] = static_cast<char>(tray.icon->rgba[i + 1]);
-            argb[i + 3] = static_cast<char>(tray.icon->rgba[i + 2]);
+    if (tray.icon) {
+        const auto pixmap = tray_pixmap(*tray.icon);
+        if (pixmap.width > 0) {
+            GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, pixmap.argb.data(),
+                                                        pixmap.argb.size(), 1);
+            g_variant_builder_add(&list, "(ii@ay)", pixmap.width, pixmap.height, bytes);
         }
-        GVariant* bytes =
-            g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, argb.data(), argb.size(), 1);
-        g_variant_builder_add(&list, "(ii@ay)", static_cast<gint32>(tray.icon->width),
-                              static_cast<gint32>(tray.icon->height), bytes);
     }
-    return g_variant_builder_end(&list);
+    return g_variant_ref_sink(g_variant_builder_end(&list));
 }
 
 bool same_icon(const TrayView& a, const TrayView& b) {
@@ -146,6 +146,50 @@ std::string escaped(const std::string& text) {
     const auto plain = desktop_text(text);
     auto markup = GCharPtr::adopt(g_markup_escape_text(plain.c_str(), -1));
     return markup.get();
+}
+
+// Run on GDBus's own thread for every message of the shared connection: a
+// call to the menu library's object (`path`) from anyone but this program
+// is answered with an error and goes no further.
+GDBusMessage* guard_menu(GDBusConnection* connection, GDBusMessage* message, gboolean incoming,
+                         gpointer path) {
+    if (incoming == FALSE ||
+        g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
+        return message;
+    }
+    const char* target = g_dbus_message_get_path(message);
+    if (target == nullptr || std::strcmp(target, static_cast<const char*>(path)) != 0) {
+        return message;
+    }
+    const char* sender = g_dbus_message_get_sender(message);
+    const char* own = g_dbus_connection_get_unique_name(connection);
+    if (sender != nullptr && own != nullptr && std::strcmp(sender, own) == 0) {
+        return message;
+    }
+    auto refusal = GObjectPtr<GDBusMessage>::adopt(
+        g_dbus_message_new_method_error(message, "org.freedesktop.DBus.Error.AccessDenied",
+                                        "the tray menu is served at its icon's bus name"));
+    g_dbus_connection_send_message(connection, refusal.get(), G_DBUS_SEND_MESSAGE_FLAGS_NONE,
+                                   nullptr, nullptr);
+    g_object_unref(message);
+    return nullptr;
+}
+
+// The ids of a group call, each once: a client gains nothing by naming an
+// item twice, and the answer stays within the menu's own size.
+GVariant* unique_ids(GVariant* ids) {
+    std::set<gint32> seen;
+    GVariantBuilder kept;
+    g_variant_builder_init(&kept, G_VARIANT_TYPE("ai"));
+    gsize count = 0;
+    const auto* all =
+        static_cast<const gint32*>(g_variant_get_fixed_array(ids, &count, sizeof(gint32)));
+    for (gsize i = 0; i < count; ++i) {
+        if (seen.insert(all[i]).second) {
+            g_variant_builder_add(&kept, "i", all[i]);
+        }
+    }
+    return g_variant_builder_end(&kept);
 }
 
 bool cancelled(const GErrorPtr& error) {
@@ -191,6 +235,7 @@ Result<std::unique_ptr<StatusNotifierItem>> StatusNotifierItem::create(
         "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(key);
     item->m_menu_path = "/org/frelt/TrayMenu/" + std::to_string(key);
     item->m_menu = std::make_unique<TrayMenu>(item->m_menu_path, std::move(chosen));
+    item->m_pixmaps = GVariantRef::adopt(pixmaps(item->m_tray));
     g_bus_get(G_BUS_TYPE_SESSION, item->m_cancel.get(), &StatusNotifierItem::on_shared_bus,
               item.get());
     // A connection of its own: every icon has the protocol's one object path
@@ -207,6 +252,7 @@ StatusNotifierItem::~StatusNotifierItem() {
     g_cancellable_cancel(m_cancel.get());
     m_watcher = {};
     m_menu_signals = {};
+    m_menu_guard = {};
     m_menu_object = {};
     m_item_object = {};
     // Closing drops the item's name; the bus is not waited for.
@@ -224,8 +270,7 @@ void StatusNotifierItem::on_shared_bus(GObject*, GAsyncResult* result, gpointer 
     }
     auto& item = *static_cast<StatusNotifierItem*>(self);
     if (!bus) {
-        item.m_host->log().error(std::string("the tray menu has no session bus: ") +
-                                 error->message);
+        item.unavailable(std::string("the tray menu has no session bus: ") + error->message);
         return;
     }
     // A bus that goes away ends the menus, never the program.
@@ -243,7 +288,7 @@ void StatusNotifierItem::on_own_bus(GObject*, GAsyncResult* result, gpointer sel
     }
     auto& item = *static_cast<StatusNotifierItem*>(self);
     if (!bus) {
-        item.m_host->log().error(std::string("a tray icon has no session bus: ") + error->message);
+        item.unavailable(std::string("a tray icon has no session bus: ") + error->message);
         return;
     }
     item.m_connection = std::move(bus);
@@ -274,8 +319,7 @@ void StatusNotifierItem::start() {
         if (item_id != 0) {
             g_dbus_connection_unregister_object(bus, item_id);
         }
-        m_host->log().error(std::string("the tray icon could not be put on the bus: ") +
-                            error->message);
+        unavailable(std::string("the tray icon could not be put on the bus: ") + error->message);
         return;
     }
     m_item_object = RegisteredObject::adopt({bus, item_id});
@@ -286,6 +330,9 @@ void StatusNotifierItem::start() {
              m_shared.get(), g_dbus_connection_get_unique_name(m_shared.get()), k_menu_interface,
              nullptr, m_menu_path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
              &StatusNotifierItem::on_menu_signal, this, nullptr)});
+    m_menu_guard = MessageFilter::adopt(
+        {m_shared.get(), g_dbus_connection_add_filter(m_shared.get(), &guard_menu,
+                                                      g_strdup(m_menu_path.c_str()), g_free)});
     g_signal_connect(bus, "closed", G_CALLBACK(&StatusNotifierItem::on_closed), this);
     // Nobody else may answer for this icon: the watcher hears of it only once
     // the name is ours. Asked for without queueing, and never given back but
@@ -309,9 +356,14 @@ void StatusNotifierItem::on_name_requested(GObject* source, GAsyncResult* result
     if (reply) {
         g_variant_get(reply.get(), "(u)", &answer);
     }
+    if (!reply) {
+        item.unavailable("the tray icon's bus name " + item.m_bus_name +
+                         " could not be asked for: " + error->message);
+        return;
+    }
     if (answer != k_primary_owner) {
-        item.m_host->log().error("the tray icon's bus name " + item.m_bus_name +
-                                 " belongs to another process: the icon is not shown");
+        item.unavailable("the tray icon's bus name " + item.m_bus_name +
+                         " belongs to another process: the icon is not shown");
         return;
     }
     item.m_watcher = WatchedName::adopt(g_bus_watch_name_on_connection(
@@ -321,16 +373,32 @@ void StatusNotifierItem::on_name_requested(GObject* source, GAsyncResult* result
 
 void StatusNotifierItem::on_closed(GDBusConnection*, gboolean, GError*, gpointer self) {
     auto& item = *static_cast<StatusNotifierItem*>(self);
-    item.m_host->log().error("a tray icon lost its session bus");
+    item.unavailable("a tray icon lost its session bus: the bus closed the icon's connection");
+}
+
+void StatusNotifierItem::unavailable(const std::string& reason) {
+    if (std::exchange(m_unavailable, true)) {
+        return;
+    }
+    m_host->log().error(reason);
+    // The page's answer may close this icon: nothing of it is touched after.
+    TrayEvent event;
+    event.kind = TrayEventKind::unavailable;
+    event.reason = reason;
+    m_host->on_tray_event(m_key, event);
 }
 
 void StatusNotifierItem::show(const TrayView& tray) {
     const TrayView before = std::exchange(m_tray, tray);
     m_menu->show(tray.menu);
+    const bool new_icon = !same_icon(before, tray);
+    if (new_icon) {
+        m_pixmaps = GVariantRef::adopt(pixmaps(tray));
+    }
     if (!m_connection) {
         return;  // all of it is read once the item is on the bus
     }
-    if (!same_icon(before, tray)) {
+    if (new_icon) {
         emit_item_signal("NewIcon");
     }
     if (before.title != tray.title) {
@@ -362,7 +430,7 @@ void StatusNotifierItem::report(TrayEventKind kind, MouseButton button, GVariant
     gint32 x = 0;
     gint32 y = 0;
     g_variant_get(parameters, "(ii)", &x, &y);
-    const TrayEvent click{kind, button, {x, y}};
+    const TrayEvent click{kind, button, {x, y}, {}};
     auto same = std::find_if(m_clicks.begin(), m_clicks.end(),
                              [&](const TrayEvent& held) { return held.button == button; });
     if (same != m_clicks.end()) {
@@ -415,7 +483,7 @@ GVariant* StatusNotifierItem::on_item_property(GDBusConnection*, const char*, co
         return g_variant_new_string("ApplicationStatus");
     }
     if (name == "Id") {
-        return g_variant_new_string(item.m_id.c_str());
+        return g_variant_new_string(desktop_text(item.m_id).c_str());
     }
     if (name == "Title") {
         return g_variant_new_string(desktop_text(tray.title).c_str());
@@ -427,7 +495,8 @@ GVariant* StatusNotifierItem::on_item_property(GDBusConnection*, const char*, co
         return g_variant_new_int32(0);
     }
     if (name == "IconPixmap") {
-        return pixmaps(tray);
+        // Made once per icon: every host that asks gets the same value.
+        return g_variant_ref(item.m_pixmaps.get());
     }
     if (name == "ToolTip") {
         GVariantBuilder none;
@@ -450,6 +519,7 @@ void StatusNotifierItem::on_menu_call(GDBusConnection*, const char*, const char*
                                       gpointer self) {
     auto& item = *static_cast<StatusNotifierItem*>(self);
     const std::string_view name(method);
+    GVariantRef relayed = GVariantRef::adopt(g_variant_ref(parameters));
     if (std::string_view(interface) == k_menu_interface &&
         (name == "GetGroupProperties" || name == "EventGroup" || name == "AboutToShowGroup")) {
         auto ids = GVariantRef::adopt(g_variant_get_child_value(parameters, 0));
@@ -459,11 +529,19 @@ void StatusNotifierItem::on_menu_call(GDBusConnection*, const char*, const char*
                 ("at most " + std::to_string(k_max_ids_per_call) + " ids in one call").c_str());
             return;
         }
+        if (name == "GetGroupProperties") {
+            auto names = GVariantRef::adopt(g_variant_get_child_value(parameters, 1));
+            relayed = GVariantRef::adopt(
+                g_variant_ref_sink(g_variant_new("(@ai@as)", unique_ids(ids.get()), names.get())));
+        } else if (name == "AboutToShowGroup") {
+            relayed = GVariantRef::adopt(
+                g_variant_ref_sink(g_variant_new("(@ai)", unique_ids(ids.get()))));
+        }
     }
     // The reply goes back on the invocation, which outlives the item if need be.
     g_dbus_connection_call(
         item.m_shared.get(), g_dbus_connection_get_unique_name(item.m_shared.get()),
-        item.m_menu_path.c_str(), interface, method, parameters, nullptr,
+        item.m_menu_path.c_str(), interface, method, relayed.get(), nullptr,
         G_DBUS_CALL_FLAGS_NO_AUTO_START, k_relay_timeout_ms, nullptr, &on_relayed, invocation);
 }
 

@@ -43,6 +43,14 @@ struct WatchedNameTraits {
 };
 using WatchedName = Handle<WatchedNameTraits>;
 
+struct MessageFilterTraits {
+    using Value = ConnectionSlot;
+    static void release(ConnectionSlot filter) {
+        g_dbus_connection_remove_filter(filter.connection, filter.id);
+    }
+};
+using MessageFilter = Handle<MessageFilterTraits>;
+
 using GDBusNodeInfoRef =
     Handle<RefTraits<GDBusNodeInfo, g_dbus_node_info_ref, g_dbus_node_info_unref>>;
 
@@ -50,17 +58,22 @@ using GDBusNodeInfoRef =
 // object on a bus connection and name of its own (hosts find an item by its
 // name at one fixed path, and see it go when the name goes), registered with
 // the desktop's StatusNotifierWatcher once the name is confirmed ours (again
-// whenever a watcher appears). The icon travels as pixels, and each click the
-// host reports (Activate, SecondaryActivate, ContextMenu) reaches the shell
-// with its position. A host reports no click that opens the menu: while the
-// icon has a menu shown on a left click (ItemIsMenu, the default), hosts open
-// it themselves.
+// whenever a watcher appears). The icon travels as pixels, made once per
+// change and scaled down to what a panel can use, and each click the host
+// reports (Activate, SecondaryActivate, ContextMenu) reaches the shell with its
+// position. A host reports no click that opens the menu: while the icon has a
+// menu shown on a left click (ItemIsMenu, the default), hosts open it
+// themselves.
 //
 // The menu is served by the dbusmenu library, which exports it on the
 // process's shared session connection; the item's own connection relays the
 // dbusmenu calls and signals of its menu path there, so that hosts reach the
-// menu at the item's name as the protocol asks. Nothing here waits on the
-// bus: connections are made, and calls relayed, asynchronously.
+// menu at the item's name as the protocol asks; the library's own object
+// answers the relay alone, so every call from the bus meets the relay's
+// bounds. Nothing here waits on the
+// bus: connections are made, and calls relayed, asynchronously. An icon the
+// desktop cannot show (no bus, a name another process holds, a connection
+// the bus closed) is reported to the page as an `unavailable` tray event.
 class StatusNotifierItem {
 public:
     // `id` is the item's Id, the same across runs: hosts keep per-icon
@@ -97,6 +110,9 @@ private:
     static void on_watcher_appeared(GDBusConnection*, const char*, const char*, gpointer self);
 
     void emit_item_signal(const char* name, GVariant* arguments = nullptr);
+    // The desktop does not show this icon: said on standard error and told
+    // to the page, once.
+    void unavailable(const std::string& reason);
     void report(TrayEventKind kind, MouseButton button, GVariant* parameters);
     static gboolean deliver_clicks(gpointer self);
 
@@ -107,6 +123,8 @@ private:
     std::string m_address;
     std::string m_menu_path;
     TrayView m_tray;
+    GVariantRef m_pixmaps;  // the icon as the protocol's IconPixmap
+    bool m_unavailable = false;
     // Clicks not yet told to the page, one per button.
     std::vector<TrayEvent> m_clicks;
     GSourceId m_click_delivery;
@@ -119,6 +137,7 @@ private:
     RegisteredObject m_item_object;
     RegisteredObject m_menu_object;
     SignalSubscription m_menu_signals;
+    MessageFilter m_menu_guard;
     WatchedName m_watcher;
 };
 

@@ -9,18 +9,20 @@
 
 #include "../core/menu/mnemonic.hpp"
 #include "guarded_callback.hpp"
+#include "tray_pixmap.hpp"
 
 namespace frelt::gtk {
 namespace {
 
 using MenuitemPtr = GObjectPtr<DbusmenuMenuitem>;
 
-// Every property this menu sets; one missing from an entry's set is removed.
-constexpr std::array<const char*, 8> k_properties{
+// Every property this menu sets but the icon; one missing from an entry's
+// set is removed.
+constexpr std::array<const char*, 7> k_properties{
     DBUSMENU_MENUITEM_PROP_TYPE,         DBUSMENU_MENUITEM_PROP_LABEL,
     DBUSMENU_MENUITEM_PROP_ENABLED,      DBUSMENU_MENUITEM_PROP_TOGGLE_TYPE,
     DBUSMENU_MENUITEM_PROP_TOGGLE_STATE, DBUSMENU_MENUITEM_PROP_CHILD_DISPLAY,
-    DBUSMENU_MENUITEM_PROP_SHORTCUT,     DBUSMENU_MENUITEM_PROP_ICON_DATA,
+    DBUSMENU_MENUITEM_PROP_SHORTCUT,
 };
 
 const char* modifier_name(std::uint8_t bit) {
@@ -52,12 +54,13 @@ GVariant* shortcut(const Accelerator& accelerator) {
     return g_variant_builder_end(&all);
 }
 
-// The protocol's icon-data: the bytes of a PNG file.
+// The protocol's icon-data: the bytes of a PNG file, no larger than a menu
+// can use.
 GVariant* png_bytes(const RgbaImage& image) {
-    if (image.width == 0 || image.rgba.size() != std::size_t{image.width} * image.height * 4) {
+    auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(pixbuf_fitting(image, k_max_tray_menu_icon_side));
+    if (!pixbuf) {
         return nullptr;
     }
-    auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(pixbuf_from_rgba(image));
     gchar* buffer = nullptr;
     gsize size = 0;
     if (gdk_pixbuf_save_to_buffer(pixbuf.get(), &buffer, &size, "png", nullptr, nullptr) == FALSE) {
@@ -93,15 +96,47 @@ std::map<std::string, GVariantRef> wanted_properties(const MenuEntry& entry) {
     if (entry.accelerator) {
         put(DBUSMENU_MENUITEM_PROP_SHORTCUT, shortcut(*entry.accelerator));
     }
-    if (entry.icon) {
-        put(DBUSMENU_MENUITEM_PROP_ICON_DATA, png_bytes(*entry.icon));
-    }
     return props;
 }
 
+bool shows_icon(const MenuEntry& entry) {
+    return entry.icon && entry.kind != MenuItemKind::separator &&
+           entry.predefined != PredefinedItem::separator;
+}
+
+gint item_id(const MenuEntry& entry) {
+    return static_cast<gint>(entry.key);
+}
+
+}  // namespace
+
 // Sets what differs and removes what the entry no longer has; an unchanged
-// property sends nothing.
-void update_properties(DbusmenuMenuitem* item, const MenuEntry& entry) {
+// property sends nothing. An icon is made into a PNG file only when the
+// item shows another image than before, and once per image in a change.
+void TrayMenu::update_properties(DbusmenuMenuitem* item, const MenuEntry& entry) {
+    if (shows_icon(entry)) {
+        auto before = m_icons.find(item_id(entry));
+        const bool same =
+            before != m_icons.end() && before->second == entry.icon &&
+            dbusmenu_menuitem_property_exist(item, DBUSMENU_MENUITEM_PROP_ICON_DATA) != FALSE;
+        if (!same) {
+            auto [made, fresh] = m_made_icons.try_emplace(entry.icon.get());
+            if (fresh) {
+                if (GVariant* png = png_bytes(*entry.icon)) {
+                    made->second = GVariantRef::adopt(g_variant_ref_sink(png));
+                }
+            }
+            if (made->second) {
+                dbusmenu_menuitem_property_set_variant(item, DBUSMENU_MENUITEM_PROP_ICON_DATA,
+                                                       made->second.get());
+            } else {
+                dbusmenu_menuitem_property_remove(item, DBUSMENU_MENUITEM_PROP_ICON_DATA);
+            }
+        }
+        m_next_icons.emplace(item_id(entry), entry.icon);
+    } else if (dbusmenu_menuitem_property_exist(item, DBUSMENU_MENUITEM_PROP_ICON_DATA) != FALSE) {
+        dbusmenu_menuitem_property_remove(item, DBUSMENU_MENUITEM_PROP_ICON_DATA);
+    }
     const auto wanted = wanted_properties(entry);
     for (const char* name : k_properties) {
         auto found = wanted.find(name);
@@ -117,12 +152,6 @@ void update_properties(DbusmenuMenuitem* item, const MenuEntry& entry) {
         }
     }
 }
-
-gint item_id(const MenuEntry& entry) {
-    return static_cast<gint>(entry.key);
-}
-
-}  // namespace
 
 std::vector<std::string> dbusmenu_shortcut(const Accelerator& accelerator) {
     const guint key = accelerator_keyval(accelerator.key);
@@ -141,14 +170,34 @@ std::vector<std::string> dbusmenu_shortcut(const Accelerator& accelerator) {
 }
 
 std::string desktop_text(std::string_view text) {
+    constexpr std::string_view replacement = "\xEF\xBF\xBD";
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\0') {
-            out += "\xEF\xBF\xBD";
-        } else {
-            out += c;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = [&](std::size_t at) {
+            return i + at < text.size() ? static_cast<unsigned char>(text[i + at]) : 0U;
+        };
+        // C0 controls but the tab and the line feed, and DEL.
+        if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F) {
+            out += replacement;
+            continue;
         }
+        // C1 controls, U+0080 to U+009F.
+        if (byte == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) {
+            out += replacement;
+            i += 1;
+            continue;
+        }
+        // The bidi embeddings and overrides U+202A to U+202E, and the
+        // isolates U+2066 to U+2069: each would turn the text around it.
+        if (byte == 0xE2 && ((next(1) == 0x80 && next(2) >= 0xAA && next(2) <= 0xAE) ||
+                             (next(1) == 0x81 && next(2) >= 0xA6 && next(2) <= 0xA9))) {
+            out += replacement;
+            i += 2;
+            continue;
+        }
+        out += text[i];
     }
     return out;
 }
@@ -177,6 +226,9 @@ TrayMenu::~TrayMenu() {
 void TrayMenu::show(const std::optional<MenuView>& menu) {
     static const std::vector<MenuEntry> none;
     sync_children(m_root.get(), menu ? menu->items : none);
+    // Only the images items show now are held.
+    m_icons = std::exchange(m_next_icons, {});
+    m_made_icons.clear();
 }
 
 void TrayMenu::sync_children(DbusmenuMenuitem* parent, const std::vector<MenuEntry>& entries) {

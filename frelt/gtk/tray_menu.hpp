@@ -2,6 +2,7 @@
 
 #include <libdbusmenu-glib/server.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +14,11 @@
 
 namespace frelt::gtk {
 
-// A page's text as the desktop can carry it: bus strings end at a NUL, so
-// each one is sent as U+FFFD and nothing after it is lost.
+// A page's text as the desktop can carry and show it: every control
+// character but the tab and the line feed (C0 with NUL, DEL, C1) and every
+// bidi embedding, override or isolate becomes U+FFFD. Bus strings end at a
+// NUL, so nothing after one is lost; a BEL, an ESC or an RLO the page typed
+// never reaches the desktop's text as a control.
 std::string desktop_text(std::string_view text);
 
 // The text of a menu entry as a dbusmenu label, where `_` marks a mnemonic:
@@ -41,6 +45,7 @@ public:
 
 private:
     void sync_children(DbusmenuMenuitem* parent, const std::vector<MenuEntry>& entries);
+    void update_properties(DbusmenuMenuitem* item, const MenuEntry& entry);
     static void on_activated(DbusmenuMenuitem* item, guint timestamp, gpointer self);
     static gboolean deliver(gpointer self);
 
@@ -48,6 +53,11 @@ private:
     // Chosen items told on a later turn of the loop, so that the core's
     // answer never replaces an item while the library is still handling it.
     std::vector<std::uint32_t> m_chosen_keys;
+    // The image each item's icon was made from, by item id; and, during a
+    // change, the PNG made of each image.
+    std::map<gint, std::shared_ptr<const RgbaImage>> m_icons;
+    std::map<gint, std::shared_ptr<const RgbaImage>> m_next_icons;
+    std::map<const RgbaImage*, GVariantRef> m_made_icons;
     GSourceId m_delivery;
     GObjectPtr<DbusmenuMenuitem> m_root;
     GObjectPtr<DbusmenuServer> m_server;

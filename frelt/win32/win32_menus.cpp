@@ -368,7 +368,7 @@ void Win32Menus::tray_message(UINT event, UINT id, POINT at, bool version_4) {
     const std::uint32_t key = known->second;
     const bool menu_on_left = m_trays.at(key).view.menu_on_left_click;
     std::optional<TrayEvent> reported;
-    const TrayEvent click{TrayEventKind::click, MouseButton::left, {at.x, at.y}};
+    const TrayEvent click{TrayEventKind::click, MouseButton::left, {at.x, at.y}, {}};
     bool menu = false;
     // Version 4 follows a left click with NIN_SELECT and a right one with
     // WM_CONTEXTMENU, which the keyboard sends too: the menu opens on those.

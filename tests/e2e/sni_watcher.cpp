@@ -6,9 +6,12 @@
 // process squatting on another's name would, and says {"owned": NAME}. With
 // `sni_watcher --flood NAME COUNT` it sends the item NAME that many Activate
 // calls at once, as a hostile client would, and says {"flooded": NAME} once
-// every one is answered.
+// every one is answered. With `sni_watcher --pixmaps NAME COUNT` it asks for
+// the item's IconPixmap that many times at once and says {"pixmaps": NAME,
+// "answers", "seconds", "width", "height"} once every one is answered.
 #include <gio/gio.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -82,17 +85,51 @@ void on_owned(GDBusConnection*, const char* name, gpointer) {
 struct Flood {
     int left = 0;
     GMainLoop* loop = nullptr;
+    int answers = 0;
+    gint32 width = 0;
+    gint32 height = 0;
 };
 
 void on_answered(GObject* connection, GAsyncResult* result, gpointer data) {
     auto& flood = *static_cast<Flood*>(data);
     GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, nullptr);
     if (reply != nullptr) {
+        ++flood.answers;
+        if (g_variant_is_of_type(reply, G_VARIANT_TYPE("(v)")) != FALSE) {
+            GVariant* value = nullptr;
+            g_variant_get(reply, "(v)", &value);
+            if (g_variant_n_children(value) > 0) {
+                GVariant* first = g_variant_get_child_value(value, 0);
+                g_variant_get(first, "(ii@ay)", &flood.width, &flood.height, nullptr);
+                g_variant_unref(first);
+            }
+            g_variant_unref(value);
+        }
         g_variant_unref(reply);
     }
     if (--flood.left == 0) {
         g_main_loop_quit(flood.loop);
     }
+}
+
+int pixmaps(const char* name, int count) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    Flood state{count, g_main_loop_new(nullptr, FALSE)};
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        g_dbus_connection_call(bus, name, "/StatusNotifierItem", "org.freedesktop.DBus.Properties",
+                               "Get",
+                               g_variant_new("(ss)", "org.kde.StatusNotifierItem", "IconPixmap"),
+                               nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, on_answered, &state);
+    }
+    g_main_loop_run(state.loop);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    std::printf(
+        "{\"pixmaps\": \"%s\", \"answers\": %d, \"seconds\": %.3f, \"width\": %d, "
+        "\"height\": %d}\n",
+        name, state.answers, took.count(), state.width, state.height);
+    std::fflush(stdout);
+    return 0;
 }
 
 int flood(const char* name, int count) {
@@ -111,6 +148,9 @@ int flood(const char* name, int count) {
 int main(int argc, char** argv) {
     if (argc > 3 && std::string(argv[1]) == "--flood") {
         return flood(argv[2], std::atoi(argv[3]));
+    }
+    if (argc > 3 && std::string(argv[1]) == "--pixmaps") {
+        return pixmaps(argv[2], std::atoi(argv[3]));
     }
     if (argc > 1) {
         g_bus_own_name(G_BUS_TYPE_SESSION, argv[1], G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, on_owned,

@@ -140,6 +140,15 @@ class TrayPanelTest(unittest.TestCase):
             self.fail(f"heard {self.harness.reports.get('heard')}; "
                       f"stderr: {self.host_errors()}")
 
+    def unavailable(self, tray_id):
+        """The `unavailable` tray event the page heard for the icon, or None."""
+        for event in self.harness.reports.get("heard", {}).get("events", []):
+            payload = event["payload"]
+            if event["event"] == "frelt://tray" and payload.get("kind") == "unavailable" \
+                    and payload.get("id") == tray_id:
+                return payload
+        return None
+
     def dump_menu(self, name):
         result = subprocess.run([DUMPER, f"--dbus-name={name}", "--dbus-object=/MenuBar"],
                                 env=self.desk.env, capture_output=True, text=True, timeout=30)
@@ -255,6 +264,13 @@ class TrayPanelTest(unittest.TestCase):
         panel.wait(timeout=30)  # it ends once it sees the bus go
         wait_until(lambda: "lost its session bus" in self.host_errors(),
                    "the host never noticed the bus go")
+        # The page is told its icon is gone, with why.
+        try:
+            told = wait_until(lambda: self.unavailable("panel"), "the page was never told", 10)
+        except TimeoutError as error:
+            self.fail(f"{error}; heard {self.harness.reports.get('heard')}; "
+                      f"stderr: {self.host_errors()}")
+        self.assertIn("lost its session bus", told["reason"])
         window = self.desk.wait_for_window("frelt-test-host")[0]
         self.assertIsNone(self.process.poll(), self.host_errors())
         self.assertEqual(self.desk.close_with_keyboard(window, self.process), 0)
@@ -298,7 +314,69 @@ class TrayPanelTest(unittest.TestCase):
         self.assertIn(squatted, self.host_errors())
         self.assertNotIn(squatted, self.registered())
         self.assertIn(name, self.registered())
+        # The page hears that its second icon is not shown, and why; the
+        # first is told nothing.
+        told = wait_until(lambda: self.unavailable("second"), "the page was never told")
+        self.assertEqual(set(told), {"id", "kind", "reason"})
+        self.assertIn(squatted + " belongs to another process", told["reason"])
+        self.assertIsNone(self.unavailable("panel"))
 
+
+    def test_menu_served_only_at_the_item(self):
+        # The menu library's own object, on the program's shared connection,
+        # answers the program alone: a process on the bus reaches the menu
+        # only through the icon's name, where each call is bounded.
+        name = wait_until(self.item_name, "the icon never took its bus name")
+        pid = self.gdbus("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                         "org.freedesktop.DBus.GetConnectionUnixProcessID", name)
+        unique = re.findall(r"'(:[\d.]+)'", self.names())
+        served = []
+        for connection in unique:
+            result = subprocess.run(
+                ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                 "/org/freedesktop/DBus", "--method",
+                 "org.freedesktop.DBus.GetConnectionUnixProcessID", connection],
+                env=self.desk.env, capture_output=True, text=True, timeout=20)
+            if result.stdout != pid:
+                continue
+            nodes = subprocess.run(["gdbus", "introspect", "--session", "--dest", connection,
+                                    "--object-path", "/org/frelt/TrayMenu"], env=self.desk.env,
+                                   capture_output=True, text=True, timeout=20).stdout
+            for node in re.findall(r"node (\d+)", nodes):
+                served.append((connection, "/org/frelt/TrayMenu/" + node))
+        self.assertTrue(served, "the menu library's object was not found")
+        for connection, path in served:
+            result = subprocess.run(
+                ["gdbus", "call", "--session", "--dest", connection, "--object-path", path,
+                 "--method", "com.canonical.dbusmenu.GetLayout", "--", "0", "-1", "[]"],
+                env=self.desk.env, capture_output=True, text=True, timeout=20)
+            self.assertNotEqual(result.returncode, 0, result.stdout[:200])
+            self.assertIn("AccessDenied", result.stderr)
+        # At the icon's name an id named many times is answered once.
+        many = "[" + ", ".join(["1"] * 4000) + "]"
+        answer = self.menu_call(name, "GetGroupProperties", many, "['label']")
+        self.assertEqual(answer.count("'show__grid'"), 1, answer[:300])
+        self.assertEqual(self.menu_call(name, "AboutToShowGroup", many), "(@ai [], @ai [])")
+
+    def test_big_icon(self):
+        # An icon of the largest size a page may decode reaches the desktop
+        # no larger than a panel can use, and many hosts asking for it at
+        # once are each answered.
+        name = wait_until(self.item_name, "the icon never took its bus name")
+        window = self.desk.wait_for_window("frelt-test-host")[0]
+        self.desk.xdotool("windowactivate", "--sync", window)
+        self.desk.xdotool("mousemove", "--window", window, 300, 200, "click", "1")
+        self.desk.xdotool("key", "b")
+        self.assertEqual(self.harness.wait_for(["big-icon"], timeout=60)["big-icon"], {"ok": None})
+        out = os.path.join(self.desk.root, "pixmaps.out")
+        asking = self.desk.spawn([WATCHER, "--pixmaps", name, "30"], stdout=out)
+        self.assertEqual(asking.wait(timeout=120), 0)
+        answer = json.loads(self.read(out))
+        print(f"30 IconPixmap answers of a 2048x2048 icon: {answer['seconds']} s",
+              file=sys.stderr)
+        self.assertEqual(answer["answers"], 30)
+        self.assertEqual((answer["width"], answer["height"]), (256, 256))
+        self.assertIsNotNone(wait_until(self.red_in_panel, "the panel shows no icon"))
 
     def test_click_flood(self):
         # A process on the bus sends thousands of clicks at once: the page

@@ -283,10 +283,13 @@ void MenuHub::tray_event(std::uint32_t key, const TrayEvent& event, EventBus& ev
     if (tray == nullptr) {
         return;
     }
-    Json payload{{"id", tray->id},
-                 {"kind", tray_event_name(event.kind)},
-                 {"button", mouse_button_name(event.button)},
-                 {"position", {{"x", event.position.x}, {"y", event.position.y}}}};
+    Json payload{{"id", tray->id}, {"kind", tray_event_name(event.kind)}};
+    if (event.kind == TrayEventKind::unavailable) {
+        payload["reason"] = event.reason;
+    } else {
+        payload["button"] = mouse_button_name(event.button);
+        payload["position"] = {{"x", event.position.x}, {"y", event.position.y}};
+    }
     events.emit(k_tray_event, payload, std::string_view(tray->owner), m_runtime);
 }
 

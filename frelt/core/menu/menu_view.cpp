@@ -31,11 +31,12 @@ constexpr EnumNames<PredefinedItem, 12> k_predefined{{
     {PredefinedItem::quit, "quit"},
 }};
 
-constexpr EnumNames<TrayEventKind, 4> k_tray_events{{
+constexpr EnumNames<TrayEventKind, 5> k_tray_events{{
     {TrayEventKind::click, "click"},
     {TrayEventKind::double_click, "double_click"},
     {TrayEventKind::enter, "enter"},
     {TrayEventKind::leave, "leave"},
+    {TrayEventKind::unavailable, "unavailable"},
 }};
 
 constexpr EnumNames<MouseButton, 3> k_mouse_buttons{{

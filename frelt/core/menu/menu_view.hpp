@@ -97,13 +97,16 @@ struct TrayView {
     bool operator==(const TrayView&) const = default;
 };
 
-enum class TrayEventKind { click, double_click, enter, leave };
+// `unavailable`: the desktop does not show the icon (its bus name is another
+// process's, or its bus connection is gone), told with the reason.
+enum class TrayEventKind { click, double_click, enter, leave, unavailable };
 enum class MouseButton { left, right, middle };
 
 struct TrayEvent {
     TrayEventKind kind = TrayEventKind::click;
     MouseButton button = MouseButton::left;
     PhysicalPosition position;
+    std::string reason;  // unavailable only
 };
 
 class MenuBackend {
