@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../core/plugins/png_decode.hpp"
+#include "../core/image/png_decode.hpp"
 
 namespace frelt::gtk {
 
