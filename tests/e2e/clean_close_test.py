@@ -1,7 +1,9 @@
 """Closing vorle's window prints no GLib warning or critical of the program's
 own, with pipes and without, with a sound server and without, close after
 close. (What the web content process prints about its media-player
-registration on the session bus is WebKit's own and not counted.)"""
+registration on the session bus, and a timer assertion of its own seen now
+and then without a sound server on a loaded machine, are WebKit's and not
+counted: no code of the shell runs in that process.)"""
 
 import os
 import re
@@ -18,6 +20,9 @@ GLIB_COMPLAINT = re.compile(r"-?(WARNING|CRITICAL) \*\*|\bassertion\b")
 # WebKit's web content process on its media-player registration, which no
 # setting of WebKit 2.50 turns off.
 WEB_PROCESS_MEDIA_PLAYER = re.compile(r"^(\*\* )?\(WebKitWebProcess:\d+\).*\bMPRIS\b")
+# WebKit's web content process on one of its own timers, now and then when
+# media elements fail for want of a sound server on a loaded machine.
+WEB_PROCESS_TIMER = re.compile(r"^\(WebKitWebProcess:\d+\): GLib-CRITICAL .*\bg_timer_continue\b")
 
 
 def drop_pipes(run, count):
@@ -39,7 +44,9 @@ class CloseCase:
         time.sleep(wait)
         status = run.close_with_keyboard()
         return status, [line for line in run.stderr().splitlines()
-                        if GLIB_COMPLAINT.search(line) and not WEB_PROCESS_MEDIA_PLAYER.search(line)]
+                        if GLIB_COMPLAINT.search(line)
+                        and not WEB_PROCESS_MEDIA_PLAYER.search(line)
+                        and not WEB_PROCESS_TIMER.search(line)]
 
     def test_closing_prints_no_warnings(self):
         # No pipes; pipes still sounding at the close; pipes that came to rest.
