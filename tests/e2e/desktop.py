@@ -277,6 +277,18 @@ class Desktop:
         self.close()
 
 
+def wait_until(check, what, timeout=30):
+    """What `check` gives once it gives something, polled until `timeout`
+    seconds have passed; TimeoutError naming `what` otherwise."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = check()
+        if found:
+            return found
+        time.sleep(0.1)
+    raise TimeoutError(what)
+
+
 def descendants(pid):
     """Every process below pid alive now (a web view's processes and their
     sandbox helpers included), from /proc."""

@@ -29,23 +29,13 @@ def lines_of(path):
         return []
 
 
-def wait_until(check, what, timeout=30):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = check()
-        if found:
-            return found
-        time.sleep(0.1)
-    raise TimeoutError(what)
-
-
 class MenuTrayTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desk = desktop.Desktop(audio=False)
         cls.watcher_out = os.path.join(cls.desk.root, "watcher.out")
         cls.desk.spawn([WATCHER], stdout=cls.watcher_out)
-        wait_until(lambda: lines_of(cls.watcher_out), "the stand-in watcher did not start")
+        desktop.wait_until(lambda: lines_of(cls.watcher_out), "the stand-in watcher did not start")
         cls.harness = Harness()
         cls.desk.env["FRELT_E2E_HARNESS"] = cls.harness.url
         cls.desk.env["FRELT_E2E_MENUS"] = "1"
@@ -54,7 +44,7 @@ class MenuTrayTest(unittest.TestCase):
         try:
             cls.harness.wait_for(["menus"])
             cls.window = cls.desk.wait_for_window(TITLE)[0]
-            cls.ready = wait_until(
+            cls.ready = desktop.wait_until(
                 lambda: next((size for size in (cls.harness.reports.get(name)
                                                 for name in ("size", "menus"))
                               if size and size["height"] < HEIGHT), None),
@@ -75,7 +65,7 @@ class MenuTrayTest(unittest.TestCase):
             events = self.harness.reports.get("heard", {}).get("events", [])
             return events if len(events) >= count else None
         try:
-            return wait_until(enough, f"fewer than {count} events heard")
+            return desktop.wait_until(enough, f"fewer than {count} events heard")
         except TimeoutError:
             self.fail(f"heard {self.harness.reports.get('heard')}; "
                       f"stderr: {open(self.stderr).read()[-2000:]}")
@@ -97,7 +87,7 @@ class MenuTrayTest(unittest.TestCase):
             width, _, rgb = self.desk.pixels(self.window)
             at = (y * width + x) * 3
             return (tuple(rgb[at:at + 3]) != (255, 255, 255)) == drawn
-        wait_until(shown, f"no menu {'opened' if drawn else 'closed'} at {x}, {y}", timeout=20)
+        desktop.wait_until(shown, f"no menu {'opened' if drawn else 'closed'} at {x}, {y}", timeout=20)
 
     def gdbus(self, name, path, method, *args):
         result = subprocess.run(["gdbus", "call", "--session", "--dest", name, "--object-path",
@@ -169,7 +159,7 @@ class MenuTrayTest(unittest.TestCase):
         self.menu_open(215, self.bar + 150 + 14, drawn=False)
 
         # The tray icon, as the desktop's watcher sees it.
-        registered = wait_until(
+        registered = desktop.wait_until(
             lambda: [line["registered"] for line in lines_of(self.watcher_out)
                      if "registered" in line], "no tray item registered")
         self.assertEqual(len(registered), 1, registered)
@@ -197,7 +187,7 @@ class MenuTrayTest(unittest.TestCase):
 
         # Gone from the bus with the program.
         self.assertEqual(self.desk.close_with_keyboard(self.window, self.process), 0)
-        wait_until(lambda: {"gone": item} in lines_of(self.watcher_out),
+        desktop.wait_until(lambda: {"gone": item} in lines_of(self.watcher_out),
                    "the tray item outlived the program")
 
 

@@ -43,16 +43,6 @@ PANEL_CONFIG = f"""<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def wait_until(check, what, timeout=30):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = check()
-        if found:
-            return found
-        time.sleep(0.1)
-    raise TimeoutError(what)
-
-
 class TrayPanelTest(unittest.TestCase):
     def setUp(self):
         self.desk = desktop.Desktop(audio=False, window_manager=True)
@@ -64,7 +54,7 @@ class TrayPanelTest(unittest.TestCase):
             config.write(PANEL_CONFIG)
         self.desk.spawn(["xfce4-panel", "--disable-wm-check"],
                         stderr=os.path.join(self.desk.root, "panel.err"))
-        wait_until(lambda: "org.kde.StatusNotifierWatcher" in self.names(),
+        desktop.wait_until(lambda: "org.kde.StatusNotifierWatcher" in self.names(),
                    "the panel took no StatusNotifierWatcher")
         self.harness = Harness()
         self.addCleanup(self.harness.close)
@@ -135,7 +125,7 @@ class TrayPanelTest(unittest.TestCase):
             events = self.harness.reports.get("heard", {}).get("events", [])
             return events if len(events) >= count else None
         try:
-            return wait_until(enough, f"fewer than {count} events heard")
+            return desktop.wait_until(enough, f"fewer than {count} events heard")
         except TimeoutError:
             self.fail(f"heard {self.harness.reports.get('heard')}; "
                       f"stderr: {self.host_errors()}")
@@ -166,7 +156,7 @@ class TrayPanelTest(unittest.TestCase):
         """Opens the icon's menu with a click and clicks its item'th item."""
         x, y = (icon[0] + icon[2]) // 2, (icon[1] + icon[3]) // 2
         self.desk.xdotool("mousemove", x, y, "click", "1")
-        top, bottom = wait_until(lambda: self.menu_rows(x), "the panel opened no menu")
+        top, bottom = desktop.wait_until(lambda: self.menu_rows(x), "the panel opened no menu")
         step = (bottom - top) / items
         self.desk.xdotool("mousemove", x + 40, int(top + step * (item + 0.5)))
         time.sleep(0.3)
@@ -183,8 +173,8 @@ class TrayPanelTest(unittest.TestCase):
         return re.findall(rf"signal .*sender={re.escape(sender)} .*member=(\w+)", self.read(log))
 
     def test_icon_menu_and_exit(self):
-        name = wait_until(self.item_name, "the icon never took its bus name")
-        wait_until(lambda: name in self.registered(), "the icon never registered")
+        name = desktop.wait_until(self.item_name, "the icon never took its bus name")
+        desktop.wait_until(lambda: name in self.registered(), "the icon never registered")
         props = self.gdbus(name, "/StatusNotifierItem", "org.freedesktop.DBus.Properties.GetAll",
                            "org.kde.StatusNotifierItem")
         # The same Id in every run; the tooltip shown as the page typed it.
@@ -218,12 +208,12 @@ class TrayPanelTest(unittest.TestCase):
 
         # The panel draws the icon's own pixels; a click opens its menu, and
         # choosing the check item reaches the page and toggles it.
-        icon = wait_until(self.red_in_panel, "the icon's pixels never showed in the panel")
+        icon = desktop.wait_until(self.red_in_panel, "the icon's pixels never showed in the panel")
         self.assertGreaterEqual(icon[2] - icon[0], 10)
         self.choose(icon, 0, 3)
         self.assertEqual(self.heard(1)[0], {"event": "frelt://menu", "grid": True,
                                             "payload": {"id": "grid", "checked": True}})
-        wait_until(lambda: "\"toggle-state\": 1" in self.dump_menu(name),
+        desktop.wait_until(lambda: "\"toggle-state\": 1" in self.dump_menu(name),
                    "the menu never showed the item checked")
 
         # Only what changed goes out: a tooltip its one signal, a menu item's
@@ -234,13 +224,13 @@ class TrayPanelTest(unittest.TestCase):
         log = os.path.join(self.desk.root, "signals.log")
         self.desk.spawn(["dbus-monitor", "--session", f"type='signal',sender='{owner}'"],
                         stdout=log)
-        wait_until(lambda: os.path.getsize(log) > 0, "dbus-monitor did not start")
+        desktop.wait_until(lambda: os.path.getsize(log) > 0, "dbus-monitor did not start")
         for method, heard in (("SecondaryActivate", 2), ("ContextMenu", 3),
                               ("SecondaryActivate", 4)):
             self.gdbus(name, "/StatusNotifierItem", "org.kde.StatusNotifierItem." + method,
                        "1", "2")
             self.heard(heard)
-        wait_until(lambda: self.signals_of(log, owner).count("NewToolTip") == 2,
+        desktop.wait_until(lambda: self.signals_of(log, owner).count("NewToolTip") == 2,
                    "the second tooltip was never told")
         self.assertEqual(self.signals_of(log, owner),
                          ["NewToolTip", "ItemsPropertiesUpdated", "NewToolTip"])
@@ -249,24 +239,24 @@ class TrayPanelTest(unittest.TestCase):
         # Gone from the panel and the watcher with the program.
         window = self.desk.wait_for_window("frelt-test-host")[0]
         self.assertEqual(self.desk.close_with_keyboard(window, self.process), 0)
-        wait_until(lambda: name not in self.registered(), "the watcher kept the icon")
-        wait_until(lambda: self.red_in_panel() is None, "the panel kept the icon")
+        desktop.wait_until(lambda: name not in self.registered(), "the watcher kept the icon")
+        desktop.wait_until(lambda: self.red_in_panel() is None, "the panel kept the icon")
 
     def test_bus_gone(self):
         # The session bus ends under a running icon: the icon goes with it,
         # the program does not.
-        name = wait_until(self.item_name, "the icon never took its bus name")
-        wait_until(lambda: name in self.registered(), "the icon never registered")
+        name = desktop.wait_until(self.item_name, "the icon never took its bus name")
+        desktop.wait_until(lambda: name in self.registered(), "the icon never registered")
         bus = next(process for label, process in self.desk.processes if label == "dbus-daemon")
         panel = next(process for label, process in self.desk.processes if label == "xfce4-panel")
         bus.kill()
         bus.wait(timeout=10)
         panel.wait(timeout=30)  # it ends once it sees the bus go
-        wait_until(lambda: "lost its session bus" in self.host_errors(),
+        desktop.wait_until(lambda: "lost its session bus" in self.host_errors(),
                    "the host never noticed the bus go")
         # The page is told its icon is gone, with why.
         try:
-            told = wait_until(lambda: self.unavailable("panel"), "the page was never told", 10)
+            told = desktop.wait_until(lambda: self.unavailable("panel"), "the page was never told", 10)
         except TimeoutError as error:
             self.fail(f"{error}; heard {self.harness.reports.get('heard')}; "
                       f"stderr: {self.host_errors()}")
@@ -279,8 +269,8 @@ class TrayPanelTest(unittest.TestCase):
     def test_stopped_bus(self):
         # A session bus that stops answering holds up neither a new icon,
         # nor closing it, nor the end of the program.
-        name = wait_until(self.item_name, "the icon never took its bus name")
-        wait_until(lambda: name in self.registered(), "the icon never registered")
+        name = desktop.wait_until(self.item_name, "the icon never took its bus name")
+        desktop.wait_until(lambda: name in self.registered(), "the icon never registered")
         bus = next(process for label, process in self.desk.processes if label == "dbus-daemon")
         window = self.desk.wait_for_window("frelt-test-host")[0]
         self.desk.xdotool("windowactivate", "--sync", window)
@@ -298,25 +288,25 @@ class TrayPanelTest(unittest.TestCase):
     def test_squatted_name(self):
         # Another process holds the name the next icon would take: the icon
         # is not registered in its place, and the host says why.
-        name = wait_until(self.item_name, "the icon never took its bus name")
+        name = desktop.wait_until(self.item_name, "the icon never took its bus name")
         prefix, key = name.rsplit("-", 1)
         squatted = f"{prefix}-{int(key) + 1}"  # keys are handed out in order
         out = os.path.join(self.desk.root, "squatter.out")
         self.desk.spawn([WATCHER, squatted], stdout=out)
-        wait_until(lambda: "owned" in self.read(out), "the squatter never owned the name")
+        desktop.wait_until(lambda: "owned" in self.read(out), "the squatter never owned the name")
         window = self.desk.wait_for_window("frelt-test-host")[0]
         self.desk.xdotool("windowactivate", "--sync", window)
         self.desk.xdotool("mousemove", "--window", window, 300, 200, "click", "1")
         self.desk.xdotool("key", "n")
         self.harness.wait_for(["second-made"], timeout=30)
-        wait_until(lambda: "belongs to another process" in self.host_errors(),
+        desktop.wait_until(lambda: "belongs to another process" in self.host_errors(),
                    "the host never noticed the squatter")
         self.assertIn(squatted, self.host_errors())
         self.assertNotIn(squatted, self.registered())
         self.assertIn(name, self.registered())
         # The page hears that its second icon is not shown, and why; the
         # first is told nothing.
-        told = wait_until(lambda: self.unavailable("second"), "the page was never told")
+        told = desktop.wait_until(lambda: self.unavailable("second"), "the page was never told")
         self.assertEqual(set(told), {"id", "kind", "reason"})
         self.assertIn(squatted + " belongs to another process", told["reason"])
         self.assertIsNone(self.unavailable("panel"))
@@ -326,7 +316,7 @@ class TrayPanelTest(unittest.TestCase):
         # The menu library's own object, on the program's shared connection,
         # answers the program alone: a process on the bus reaches the menu
         # only through the icon's name, where each call is bounded.
-        name = wait_until(self.item_name, "the icon never took its bus name")
+        name = desktop.wait_until(self.item_name, "the icon never took its bus name")
         pid = self.gdbus("org.freedesktop.DBus", "/org/freedesktop/DBus",
                          "org.freedesktop.DBus.GetConnectionUnixProcessID", name)
         unique = re.findall(r"'(:[\d.]+)'", self.names())
@@ -362,7 +352,7 @@ class TrayPanelTest(unittest.TestCase):
         # An icon of the largest size a page may decode reaches the desktop
         # no larger than a panel can use, and many hosts asking for it at
         # once are each answered.
-        name = wait_until(self.item_name, "the icon never took its bus name")
+        name = desktop.wait_until(self.item_name, "the icon never took its bus name")
         window = self.desk.wait_for_window("frelt-test-host")[0]
         self.desk.xdotool("windowactivate", "--sync", window)
         self.desk.xdotool("mousemove", "--window", window, 300, 200, "click", "1")
@@ -376,18 +366,18 @@ class TrayPanelTest(unittest.TestCase):
               file=sys.stderr)
         self.assertEqual(answer["answers"], 30)
         self.assertEqual((answer["width"], answer["height"]), (256, 256))
-        self.assertIsNotNone(wait_until(self.red_in_panel, "the panel shows no icon"))
+        self.assertIsNotNone(desktop.wait_until(self.red_in_panel, "the panel shows no icon"))
 
     def test_click_flood(self):
         # A process on the bus sends thousands of clicks at once: the page
         # hears a few, the last one among them, not one event per call.
-        name = wait_until(self.item_name, "the icon never took its bus name")
+        name = desktop.wait_until(self.item_name, "the icon never took its bus name")
         count = 5000
         out = os.path.join(self.desk.root, "flood.out")
         flood = self.desk.spawn([WATCHER, "--flood", name, str(count)], stdout=out)
         self.assertEqual(flood.wait(timeout=120), 0)
         last = {"x": count - 1, "y": count - 1}
-        clicks = wait_until(
+        clicks = desktop.wait_until(
             lambda: (lambda heard: heard if heard and heard[-1]["payload"]["position"] == last
                      else None)([event for event in self.harness.reports.get("heard", {})
                                  .get("events", []) if event["event"] == "frelt://tray"]),
