@@ -90,10 +90,10 @@ Result<void> reveal_in_folder(std::span<const std::filesystem::path> paths) {
         ItemList item;
         HRESULT parsed = SHParseDisplayName(absolute.c_str(), nullptr, item.out(), 0, nullptr);
         if (FAILED(parsed) || !item) {
-            return Error{"cannot find " + absolute.string()};
+            return Error{"cannot find " + platform::narrow(absolute.native())};
         }
         if (FAILED(SHOpenFolderAndSelectItems(item.get(), 0, nullptr, 0))) {
-            return Error{"cannot show " + absolute.string() + " in its folder"};
+            return Error{"cannot show " + platform::narrow(absolute.native()) + " in its folder"};
         }
     }
     return {};

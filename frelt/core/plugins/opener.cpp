@@ -14,6 +14,7 @@
 
 #include "../acl/authority.hpp"
 #include "../acl/glob.hpp"
+#include "../platform/path_text.hpp"
 #include "../scripts.hpp"
 #include "../text_prefix.hpp"
 #include "command_table.hpp"
@@ -95,11 +96,12 @@ Result<std::vector<std::filesystem::path>> reveal_paths(CommandContext& c) {
         if (path.empty()) {
             return Error{"opener: an empty path cannot be revealed"};
         }
-        if (!std::filesystem::path(path).is_absolute()) {
+        auto item = platform::path_from_utf8(path);
+        if (!item.is_absolute()) {
             return Error{"opener: `" + text_prefix(path) +
                          "` is not an absolute path and cannot be revealed"};
         }
-        items.emplace_back(path);
+        items.push_back(std::move(item));
     }
     return items;
 }
@@ -125,8 +127,7 @@ constexpr std::array<PluginCommand, 3> k_commands{{
          if (path.empty()) {
              return failure("opener: the path is empty");
          }
-         return launched(
-             c.env.runtime().open_path(std::filesystem::path(std::string(path)), std::nullopt));
+         return launched(c.env.runtime().open_path(platform::path_from_utf8(path), std::nullopt));
      }},
     {.name = "reveal_item_in_dir",
      .run_later =

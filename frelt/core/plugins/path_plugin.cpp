@@ -11,6 +11,7 @@
 
 #include "../app_directories.hpp"
 #include "../platform/directory.hpp"
+#include "../platform/path_text.hpp"
 #include "command_table.hpp"
 #include "plugin_factories.hpp"
 
@@ -49,7 +50,7 @@ constexpr std::array<std::pair<std::string_view, BaseDirectory>, 23> k_directori
 }};
 
 std::string text(const fs::path& path) {
-    auto out = path.generic_string();
+    auto out = platform::generic_utf8_of(path);
     return out.empty() ? std::string(".") : out;
 }
 
@@ -59,7 +60,7 @@ fs::path trimmed(std::string_view path) {
     while (out.size() > 1 && out.back() == '/') {
         out.pop_back();
     }
-    return fs::path(out);
+    return platform::path_from_utf8(out);
 }
 
 // Joins with one separator between non-empty parts, then folds "." and "..".
@@ -74,7 +75,7 @@ fs::path joined(const std::vector<std::string>& parts) {
         }
         out += part;
     }
-    return fs::path(out).lexically_normal();
+    return platform::path_from_utf8(out).lexically_normal();
 }
 
 Result<Json> with_path(CommandContext& c, Json (*f)(std::string_view)) {
@@ -98,7 +99,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
              return failure("the " + std::string(name) + " directory is not known on this system");
          }
          if (path && !path->empty()) {
-             return reply(text((*base / fs::path(std::string(*path))).lexically_normal()));
+             return reply(text((*base / platform::path_from_utf8(*path)).lexically_normal()));
          }
          return reply(text(*base));
      }},
@@ -113,16 +114,16 @@ constexpr std::array<PluginCommand, 8> k_commands{{
          fs::path out = cwd;
          for (const auto& part : paths) {
              if (!part.empty()) {
-                 out /= fs::path(part);
+                 out /= platform::path_from_utf8(part);
              }
          }
-         auto normal = trimmed(out.lexically_normal().generic_string());
+         auto normal = trimmed(platform::generic_utf8_of(out.lexically_normal()));
          return reply(text(normal));
      }},
     {"normalize",
      [](CommandContext& c) {
          return with_path(c, [](std::string_view p) {
-             return Json(text(fs::path(std::string(p)).lexically_normal()));
+             return Json(text(platform::path_from_utf8(p).lexically_normal()));
          });
      }},
     {"join",
@@ -138,7 +139,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
     {"extname",
      [](CommandContext& c) {
          return with_path(c, [](std::string_view p) {
-             auto extension = trimmed(p).filename().extension().string();
+             auto extension = platform::utf8_of(trimmed(p).filename().extension());
              return Json(extension.empty() ? extension : extension.substr(1));
          });
      }},
@@ -146,7 +147,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto path, c.args.path("path"));
          FRELT_TRY(auto ext, c.args.optional_string("ext"));
-         auto name = trimmed(path).filename().string();
+         auto name = platform::utf8_of(trimmed(path).filename());
          if (ext && !ext->empty() && name.size() > ext->size() && name.ends_with(*ext)) {
              name.resize(name.size() - ext->size());
          }
@@ -155,7 +156,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
     {"is_absolute",
      [](CommandContext& c) {
          return with_path(
-             c, [](std::string_view p) { return Json(fs::path(std::string(p)).is_absolute()); });
+             c, [](std::string_view p) { return Json(platform::path_from_utf8(p).is_absolute()); });
      }},
 }};
 static_assert(serves_only_listed(k_plugin, k_commands));

@@ -1,0 +1,17 @@
+#include "../path_text.hpp"
+
+namespace frelt::platform {
+
+std::filesystem::path path_from_utf8(std::string_view text) {
+    return std::filesystem::path(std::string(text));
+}
+
+std::string utf8_of(const std::filesystem::path& path) {
+    return path.string();
+}
+
+std::string generic_utf8_of(const std::filesystem::path& path) {
+    return path.generic_string();
+}
+
+}  // namespace frelt::platform
