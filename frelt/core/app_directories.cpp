@@ -26,9 +26,9 @@ std::optional<BaseDirectory> system_folder_of(BaseDirectory kind) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> resolve_base_directory(const Runtime& runtime,
-                                                            std::string_view identifier,
-                                                            BaseDirectory kind) {
+std::optional<platform::Path> resolve_base_directory(const Runtime& runtime,
+                                                     std::string_view identifier,
+                                                     BaseDirectory kind) {
     auto system = system_folder_of(kind);
     if (!system) {
         return runtime.base_directory(kind);

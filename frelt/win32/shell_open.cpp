@@ -56,7 +56,7 @@ Result<void> shell_open(std::wstring_view target, std::optional<std::string_view
     return {};
 }
 
-std::filesystem::path full_path(const std::filesystem::path& path) {
+platform::Path full_path(const platform::Path& path) {
     if (path.empty() || path.is_absolute()) {
         return path;
     }
@@ -78,13 +78,13 @@ std::filesystem::path full_path(const std::filesystem::path& path) {
         // Too small, the length asked for counts the terminator; else it does not.
         if (length < buffer.size()) {
             buffer.resize(length);
-            return std::filesystem::path(std::move(buffer));
+            return platform::Path(std::move(buffer));
         }
         buffer.resize(length);
     }
 }
 
-Result<void> reveal_in_folder(std::span<const std::filesystem::path> paths) {
+Result<void> reveal_in_folder(std::span<const platform::Path> paths) {
     for (const auto& path : paths) {
         auto absolute = full_path(path);
         ItemList item;

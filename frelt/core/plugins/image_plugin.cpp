@@ -6,10 +6,10 @@
 // Every image counts against its web view's limits (image_limits.hpp).
 
 #include <array>
-#include <filesystem>
 #include <variant>
 
 #include "../platform/file.hpp"
+#include "../platform/path.hpp"
 #include "../platform/path_text.hpp"
 #include "command_table.hpp"
 #include "image_resource.hpp"

@@ -8,12 +8,12 @@
 #include "opener.hpp"
 
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <utility>
 
 #include "../acl/authority.hpp"
 #include "../acl/glob.hpp"
+#include "../platform/path.hpp"
 #include "../platform/path_text.hpp"
 #include "../scripts.hpp"
 #include "../text_prefix.hpp"
@@ -86,12 +86,12 @@ Result<Json> launched(const Result<void>& outcome) {
 
 // Absolute paths, at least one: relative ones would be resolved against what
 // the page cannot know, the host's working folder.
-Result<std::vector<std::filesystem::path>> reveal_paths(CommandContext& c) {
+Result<std::vector<platform::Path>> reveal_paths(CommandContext& c) {
     FRELT_TRY(auto paths, c.args.paths("paths"));
     if (paths.empty()) {
         return Error{"opener: no path to reveal"};
     }
-    std::vector<std::filesystem::path> items;
+    std::vector<platform::Path> items;
     for (const auto& path : paths) {
         if (path.empty()) {
             return Error{"opener: an empty path cannot be revealed"};

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <utility>
 
 #include "../app_directories.hpp"
 #include "../platform/directory.hpp"
+#include "../platform/path.hpp"
 #include "../platform/path_text.hpp"
 #include "command_table.hpp"
 #include "plugin_factories.hpp"
@@ -21,7 +21,7 @@ namespace {
 // The name its commands are called by: "plugin:path|<command>".
 constexpr std::string_view k_plugin = "path";
 
-namespace fs = std::filesystem;
+using Path = platform::Path;
 
 constexpr std::array<std::pair<std::string_view, BaseDirectory>, 23> k_directories{{
     {"audio", BaseDirectory::audio},
@@ -49,13 +49,13 @@ constexpr std::array<std::pair<std::string_view, BaseDirectory>, 23> k_directori
     {"template", BaseDirectory::template_dir},
 }};
 
-std::string text(const fs::path& path) {
+std::string text(const Path& path) {
     auto out = platform::generic_utf8_of(path);
     return out.empty() ? std::string(".") : out;
 }
 
 // A path without its trailing separators (the root keeps its own).
-fs::path trimmed(std::string_view path) {
+Path trimmed(std::string_view path) {
     std::string out(path);
     while (out.size() > 1 && out.back() == '/') {
         out.pop_back();
@@ -64,7 +64,7 @@ fs::path trimmed(std::string_view path) {
 }
 
 // Joins with one separator between non-empty parts, then folds "." and "..".
-fs::path joined(const std::vector<std::string>& parts) {
+Path joined(const std::vector<std::string>& parts) {
     std::string out;
     for (const auto& part : parts) {
         if (part.empty()) {
@@ -111,7 +111,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
          if (ec) {
              return failure("the current directory is unknown: " + ec.message());
          }
-         fs::path out = cwd;
+         Path out = cwd;
          for (const auto& part : paths) {
              if (!part.empty()) {
                  out /= platform::path_from_utf8(part);

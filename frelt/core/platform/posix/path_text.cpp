@@ -2,15 +2,15 @@
 
 namespace frelt::platform {
 
-std::filesystem::path path_from_utf8(std::string_view text) {
-    return std::filesystem::path(std::string(text));
+Path path_from_utf8(std::string_view text) {
+    return Path(std::string(text));
 }
 
-std::string utf8_of(const std::filesystem::path& path) {
+std::string utf8_of(const Path& path) {
     return path.string();
 }
 
-std::string generic_utf8_of(const std::filesystem::path& path) {
+std::string generic_utf8_of(const Path& path) {
     return path.generic_string();
 }
 

@@ -4,15 +4,15 @@
 
 namespace frelt::platform {
 
-std::filesystem::path path_from_utf8(std::string_view text) {
-    return std::filesystem::path(widen(text));
+Path path_from_utf8(std::string_view text) {
+    return Path(widen(text));
 }
 
-std::string utf8_of(const std::filesystem::path& path) {
+std::string utf8_of(const Path& path) {
     return narrow(path.native());
 }
 
-std::string generic_utf8_of(const std::filesystem::path& path) {
+std::string generic_utf8_of(const Path& path) {
     return narrow(path.generic_wstring());
 }
 
