@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/path_text.hpp"
+
 namespace frelt {
 namespace {
 
@@ -24,9 +26,9 @@ std::optional<BaseDirectory> system_folder_of(BaseDirectory kind) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> resolve_base_directory(const Runtime& runtime,
-                                                            std::string_view identifier,
-                                                            BaseDirectory kind) {
+std::optional<platform::Path> resolve_base_directory(const Runtime& runtime,
+                                                     std::string_view identifier,
+                                                     BaseDirectory kind) {
     auto system = system_folder_of(kind);
     if (!system) {
         return runtime.base_directory(kind);
@@ -36,8 +38,8 @@ std::optional<std::filesystem::path> resolve_base_directory(const Runtime& runti
         return std::nullopt;
     }
     // UTF-8 whatever the system's narrow code page is.
-    auto folder = *base / std::u8string(identifier.begin(), identifier.end());
-    return kind == BaseDirectory::app_log ? folder / "logs" : folder;
+    auto folder = *base / platform::path_from_utf8(identifier);
+    return kind == BaseDirectory::app_log ? folder / platform::path_from_utf8("logs") : folder;
 }
 
 }  // namespace frelt

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
+#include "platform/path.hpp"
 #include "runtime.hpp"
 
 namespace frelt {
@@ -12,8 +12,8 @@ namespace frelt {
 // appLocalData, appCache, appLog) are the system folder of their kind with the
 // identifier appended, the same on every platform; the others are the
 // runtime's answer.
-std::optional<std::filesystem::path> resolve_base_directory(const Runtime& runtime,
-                                                            std::string_view identifier,
-                                                            BaseDirectory kind);
+std::optional<platform::Path> resolve_base_directory(const Runtime& runtime,
+                                                     std::string_view identifier,
+                                                     BaseDirectory kind);
 
 }  // namespace frelt

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/path.hpp"
 #include "result.hpp"
 #include "window_config.hpp"
 
@@ -139,18 +139,18 @@ public:
     virtual PhysicalPosition cursor_position() const = 0;
     // The system's folder of a kind; the application's own (app_*) are the
     // core's, derived from the system's (resolve_base_directory).
-    virtual std::optional<std::filesystem::path> base_directory(BaseDirectory kind) const = 0;
+    virtual std::optional<platform::Path> base_directory(BaseDirectory kind) const = 0;
 
     // Hands an address or path to the system's default handler, as one argument
     // and never through a shell.
     virtual Result<void> open_url(std::string_view url, std::optional<std::string_view> with) = 0;
-    virtual Result<void> open_path(const std::filesystem::path& path,
+    virtual Result<void> open_path(const platform::Path& path,
                                    std::optional<std::string_view> with) = 0;
     // Shows files selected in their folders. A desktop service may take its
     // time to answer: `done` is called exactly once, from the event loop,
     // possibly after this returns, and the loop runs on meanwhile.
     using RevealDone = std::function<void(Result<void>)>;
-    virtual void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) = 0;
+    virtual void reveal_items(std::span<const platform::Path> paths, RevealDone done) = 0;
 
     // Window menus, context menus and tray icons; nothing on a platform without them.
     virtual MenuBackend* menu_backend() { return nullptr; }

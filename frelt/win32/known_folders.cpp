@@ -2,13 +2,13 @@
 
 namespace frelt::win32 {
 
-std::optional<std::filesystem::path> known_folder(const KNOWNFOLDERID& id) {
+std::optional<platform::Path> known_folder(const KNOWNFOLDERID& id) {
     PWSTR raw = nullptr;
     const HRESULT result = SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &raw);
     // The buffer is the caller's even when the call failed.
-    std::optional<std::filesystem::path> folder;
+    std::optional<platform::Path> folder;
     if (SUCCEEDED(result) && raw != nullptr && *raw != L'\0') {
-        folder = std::filesystem::path(raw);
+        folder = platform::Path(raw);
     }
     CoTaskMemFree(raw);
     return folder;

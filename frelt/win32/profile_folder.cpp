@@ -4,10 +4,10 @@
 
 namespace frelt::win32 {
 
-std::optional<std::filesystem::path> webview_profile_folder(const WindowConfig& window,
-                                                            std::string_view identifier) {
+std::optional<platform::Path> webview_profile_folder(const WindowConfig& window,
+                                                     std::string_view identifier) {
     if (window.data_directory) {
-        return std::filesystem::path(platform::widen(*window.data_directory));
+        return platform::Path(platform::widen(*window.data_directory));
     }
     auto local = known_folder(FOLDERID_LocalAppData);
     if (!local || identifier.empty()) {

@@ -56,7 +56,7 @@ Result<void> shell_open(std::wstring_view target, std::optional<std::string_view
     return {};
 }
 
-std::filesystem::path full_path(const std::filesystem::path& path) {
+platform::Path full_path(const platform::Path& path) {
     if (path.empty() || path.is_absolute()) {
         return path;
     }
@@ -78,22 +78,22 @@ std::filesystem::path full_path(const std::filesystem::path& path) {
         // Too small, the length asked for counts the terminator; else it does not.
         if (length < buffer.size()) {
             buffer.resize(length);
-            return std::filesystem::path(std::move(buffer));
+            return platform::Path(std::move(buffer));
         }
         buffer.resize(length);
     }
 }
 
-Result<void> reveal_in_folder(std::span<const std::filesystem::path> paths) {
+Result<void> reveal_in_folder(std::span<const platform::Path> paths) {
     for (const auto& path : paths) {
         auto absolute = full_path(path);
         ItemList item;
         HRESULT parsed = SHParseDisplayName(absolute.c_str(), nullptr, item.out(), 0, nullptr);
         if (FAILED(parsed) || !item) {
-            return Error{"cannot find " + absolute.string()};
+            return Error{"cannot find " + platform::narrow(absolute.native())};
         }
         if (FAILED(SHOpenFolderAndSelectItems(item.get(), 0, nullptr, 0))) {
-            return Error{"cannot show " + absolute.string() + " in its folder"};
+            return Error{"cannot show " + platform::narrow(absolute.native()) + " in its folder"};
         }
     }
     return {};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "../core/host.hpp"
+#include "../core/platform/path.hpp"
 #include "../core/result.hpp"
 #include "../core/window_config.hpp"
 #include "win32_handles.hpp"
@@ -22,7 +22,7 @@ struct WebViewParams {
     std::string start_url;
     std::vector<InitScript> init_scripts;
     // Where the runtime keeps the profile; nothing lets it pick its own place.
-    std::optional<std::filesystem::path> data_directory;
+    std::optional<platform::Path> data_directory;
     // A key the web view kept from the window, as a message to `parent`:
     // true when it was one of the window's menu accelerators and was chosen.
     std::function<bool(MSG&)> accelerator;

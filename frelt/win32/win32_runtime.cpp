@@ -18,13 +18,13 @@ namespace {
 // Posted to the main thread before the loop starts: its first message.
 constexpr UINT k_ready_message = WM_APP + 1;
 
-std::optional<std::filesystem::path> temp_folder() {
+std::optional<platform::Path> temp_folder() {
     std::array<wchar_t, MAX_PATH + 1> buffer{};
     DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
     if (length == 0 || length >= buffer.size()) {
         return std::nullopt;
     }
-    return std::filesystem::path(std::wstring_view(buffer.data(), length));
+    return platform::Path(std::wstring_view(buffer.data(), length));
 }
 
 }  // namespace
@@ -165,7 +165,7 @@ PhysicalPosition Win32Runtime::cursor_position() const {
     return {point.x, point.y};
 }
 
-std::optional<std::filesystem::path> Win32Runtime::base_directory(BaseDirectory kind) const {
+std::optional<platform::Path> Win32Runtime::base_directory(BaseDirectory kind) const {
     switch (kind) {
         case BaseDirectory::audio:
             return known_folder(FOLDERID_Music);
@@ -213,13 +213,13 @@ Result<void> Win32Runtime::open_url(std::string_view url, std::optional<std::str
     return shell_open(platform::widen(url), with);
 }
 
-Result<void> Win32Runtime::open_path(const std::filesystem::path& path,
+Result<void> Win32Runtime::open_path(const platform::Path& path,
                                      std::optional<std::string_view> with) {
     return shell_open(full_path(path).wstring(), with);
 }
 
 // The shell answers before it returns.
-void Win32Runtime::reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) {
+void Win32Runtime::reveal_items(std::span<const platform::Path> paths, RevealDone done) {
     done(reveal_in_folder(paths));
 }
 

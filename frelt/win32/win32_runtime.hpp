@@ -30,11 +30,11 @@ public:
     std::vector<Monitor> monitors() const override;
     std::optional<Monitor> primary_monitor() const override;
     PhysicalPosition cursor_position() const override;
-    std::optional<std::filesystem::path> base_directory(BaseDirectory kind) const override;
+    std::optional<platform::Path> base_directory(BaseDirectory kind) const override;
     Result<void> open_url(std::string_view url, std::optional<std::string_view> with) override;
-    Result<void> open_path(const std::filesystem::path& path,
+    Result<void> open_path(const platform::Path& path,
                            std::optional<std::string_view> with) override;
-    void reveal_items(std::span<const std::filesystem::path> paths, RevealDone done) override;
+    void reveal_items(std::span<const platform::Path> paths, RevealDone done) override;
     MenuBackend* menu_backend() override { return &m_menus; }
 
     // The system destroyed one of our windows; the core decides what follows.

@@ -11,7 +11,9 @@
 # (bench/win/size_bench.py). The two merges give the section order code,
 # read-only data, writable data, exception data, the package marker, resources,
 # relocations: lld would otherwise give the build id and the thread-local data
-# sections of their own.
+# sections of their own. Identical functions and constants are folded into one
+# (--icf=all): nothing in the shell or its libraries tells functions apart by
+# their addresses.
 set(FRELT_WIN32_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
 
 function(frelt_windows_executable target)
@@ -28,6 +30,7 @@ function(frelt_windows_executable target)
     LINKER:--dynamicbase LINKER:--nxcompat LINKER:--high-entropy-va LINKER:--tsaware
     LINKER:--pdb=$<TARGET_FILE_DIR:${target}>/${name}.pdb
     LINKER:--Map=$<TARGET_FILE_DIR:${target}>/${name}.map
+    LINKER:--icf=all
     LINKER:-Xlink=-pdbaltpath:%_PDB%
     LINKER:-Xlink=-merge:.buildid=.rdata
     LINKER:-Xlink=-merge:.tls=.data)

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <filesystem>
 #include <system_error>
+
+#include "path.hpp"
 
 namespace frelt::platform {
 
 // The process's working folder; an empty path and `error` set when the system
 // cannot tell it. On Windows straight from the system: the standard library's
 // own would bring its whole file-operations unit into the executable.
-std::filesystem::path current_directory(std::error_code& error);
+Path current_directory(std::error_code& error);
 
 }  // namespace frelt::platform

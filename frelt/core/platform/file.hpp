@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <variant>
 #include <vector>
+
+#include "path.hpp"
 
 namespace frelt::platform {
 
@@ -27,7 +28,7 @@ enum class FileRefusal {
 // becoming the process's terminal, and then the opened file itself is judged
 // and read: a link swapped between the check and the read cannot put anything
 // else in its place.
-std::variant<std::vector<std::uint8_t>, FileRefusal> read_regular_file(
-    const std::filesystem::path& path, std::uint64_t max_bytes);
+std::variant<std::vector<std::uint8_t>, FileRefusal> read_regular_file(const Path& path,
+                                                                       std::uint64_t max_bytes);
 
 }  // namespace frelt::platform

@@ -6,11 +6,12 @@
 // Every image counts against its web view's limits (image_limits.hpp).
 
 #include <array>
-#include <filesystem>
 #include <variant>
 
 #include "../image/png_decode.hpp"
 #include "../platform/file.hpp"
+#include "../platform/path.hpp"
+#include "../platform/path_text.hpp"
 #include "command_table.hpp"
 #include "image_resource.hpp"
 #include "plugin_factories.hpp"
@@ -66,20 +67,20 @@ Result<Json> add_png(CommandContext& c, std::span<const std::uint8_t> file) {
 }
 
 // The file a path names, if it is a regular one of at most k_max_file_bytes.
-Result<std::vector<std::uint8_t>> read_image_file(const std::filesystem::path& path) {
-    auto read = platform::read_regular_file(path, k_max_file_bytes);
+Result<std::vector<std::uint8_t>> read_image_file(std::string_view path) {
+    auto read = platform::read_regular_file(platform::path_from_utf8(path), k_max_file_bytes);
     if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&read)) {
         return std::move(*bytes);
     }
     switch (std::get<platform::FileRefusal>(read)) {
         case platform::FileRefusal::not_a_regular_file:
-            return Error{"`" + path.string() + "` is not a readable file"};
+            return Error{"`" + std::string(path) + "` is not a readable file"};
         case platform::FileRefusal::too_large:
-            return Error{"`" + path.string() + "` is too large for an image"};
+            return Error{"`" + std::string(path) + "` is too large for an image"};
         case platform::FileRefusal::read_failed:
             break;
     }
-    return Error{"`" + path.string() + "` could not be read"};
+    return Error{"`" + std::string(path) + "` could not be read"};
 }
 
 Result<const RgbaImage*> image_arg(CommandContext& c) {
@@ -117,7 +118,7 @@ constexpr std::array<PluginCommand, 5> k_commands{{
     {"from_path",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto path, c.args.path("path"));
-         FRELT_TRY(auto bytes, read_image_file(std::filesystem::path(std::string(path))));
+         FRELT_TRY(auto bytes, read_image_file(path));
          return add_png(c, bytes);
      }},
     {"rgba",

@@ -8,12 +8,13 @@
 #include "opener.hpp"
 
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <utility>
 
 #include "../acl/authority.hpp"
 #include "../acl/glob.hpp"
+#include "../platform/path.hpp"
+#include "../platform/path_text.hpp"
 #include "../scripts.hpp"
 #include "../text_prefix.hpp"
 #include "command_table.hpp"
@@ -85,21 +86,22 @@ Result<Json> launched(const Result<void>& outcome) {
 
 // Absolute paths, at least one: relative ones would be resolved against what
 // the page cannot know, the host's working folder.
-Result<std::vector<std::filesystem::path>> reveal_paths(CommandContext& c) {
+Result<std::vector<platform::Path>> reveal_paths(CommandContext& c) {
     FRELT_TRY(auto paths, c.args.paths("paths"));
     if (paths.empty()) {
         return Error{"opener: no path to reveal"};
     }
-    std::vector<std::filesystem::path> items;
+    std::vector<platform::Path> items;
     for (const auto& path : paths) {
         if (path.empty()) {
             return Error{"opener: an empty path cannot be revealed"};
         }
-        if (!std::filesystem::path(path).is_absolute()) {
+        auto item = platform::path_from_utf8(path);
+        if (!item.is_absolute()) {
             return Error{"opener: `" + text_prefix(path) +
                          "` is not an absolute path and cannot be revealed"};
         }
-        items.emplace_back(path);
+        items.push_back(std::move(item));
     }
     return items;
 }
@@ -125,8 +127,7 @@ constexpr std::array<PluginCommand, 3> k_commands{{
          if (path.empty()) {
              return failure("opener: the path is empty");
          }
-         return launched(
-             c.env.runtime().open_path(std::filesystem::path(std::string(path)), std::nullopt));
+         return launched(c.env.runtime().open_path(platform::path_from_utf8(path), std::nullopt));
      }},
     {.name = "reveal_item_in_dir",
      .run_later =

@@ -5,11 +5,13 @@
 //   dirname {"path"}  extname {"path"}  basename {"path", "ext"?}  is_absolute {"path"}
 
 #include <array>
-#include <filesystem>
+#include <utility>
 
 #include "../app_directories.hpp"
 #include "../enum_names.hpp"
 #include "../platform/directory.hpp"
+#include "../platform/path.hpp"
+#include "../platform/path_text.hpp"
 #include "command_table.hpp"
 #include "plugin_factories.hpp"
 #include "table_plugin.hpp"
@@ -20,7 +22,7 @@ namespace {
 // The name its commands are called by: "plugin:path|<command>".
 constexpr std::string_view k_plugin = "path";
 
-namespace fs = std::filesystem;
+using Path = platform::Path;
 
 constexpr EnumNames<BaseDirectory, 23> k_directories{{
     {BaseDirectory::audio, "audio"},
@@ -48,22 +50,22 @@ constexpr EnumNames<BaseDirectory, 23> k_directories{{
     {BaseDirectory::template_dir, "template"},
 }};
 
-std::string text(const fs::path& path) {
-    auto out = path.generic_string();
+std::string text(const Path& path) {
+    auto out = platform::generic_utf8_of(path);
     return out.empty() ? std::string(".") : out;
 }
 
 // A path without its trailing separators (the root keeps its own).
-fs::path trimmed(std::string_view path) {
+Path trimmed(std::string_view path) {
     std::string out(path);
     while (out.size() > 1 && out.back() == '/') {
         out.pop_back();
     }
-    return fs::path(out);
+    return platform::path_from_utf8(out);
 }
 
 // Joins with one separator between non-empty parts, then folds "." and "..".
-fs::path joined(const std::vector<std::string>& parts) {
+Path joined(const std::vector<std::string>& parts) {
     std::string out;
     for (const auto& part : parts) {
         if (part.empty()) {
@@ -74,7 +76,7 @@ fs::path joined(const std::vector<std::string>& parts) {
         }
         out += part;
     }
-    return fs::path(out).lexically_normal();
+    return platform::path_from_utf8(out).lexically_normal();
 }
 
 Result<Json> with_path(CommandContext& c, Json (*f)(std::string_view)) {
@@ -97,7 +99,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
              return failure("the " + std::string(name) + " directory is not known on this system");
          }
          if (path && !path->empty()) {
-             return reply(text((*base / fs::path(std::string(*path))).lexically_normal()));
+             return reply(text((*base / platform::path_from_utf8(*path)).lexically_normal()));
          }
          return reply(text(*base));
      }},
@@ -109,19 +111,19 @@ constexpr std::array<PluginCommand, 8> k_commands{{
          if (ec) {
              return failure("the current directory is unknown: " + ec.message());
          }
-         fs::path out = cwd;
+         Path out = cwd;
          for (const auto& part : paths) {
              if (!part.empty()) {
-                 out /= fs::path(part);
+                 out /= platform::path_from_utf8(part);
              }
          }
-         auto normal = trimmed(out.lexically_normal().generic_string());
+         auto normal = trimmed(platform::generic_utf8_of(out.lexically_normal()));
          return reply(text(normal));
      }},
     {"normalize",
      [](CommandContext& c) {
          return with_path(c, [](std::string_view p) {
-             return Json(text(fs::path(std::string(p)).lexically_normal()));
+             return Json(text(platform::path_from_utf8(p).lexically_normal()));
          });
      }},
     {"join",
@@ -137,7 +139,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
     {"extname",
      [](CommandContext& c) {
          return with_path(c, [](std::string_view p) {
-             auto extension = trimmed(p).filename().extension().string();
+             auto extension = platform::utf8_of(trimmed(p).filename().extension());
              return Json(extension.empty() ? extension : extension.substr(1));
          });
      }},
@@ -145,7 +147,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto path, c.args.path("path"));
          FRELT_TRY(auto ext, c.args.optional_string("ext"));
-         auto name = trimmed(path).filename().string();
+         auto name = platform::utf8_of(trimmed(path).filename());
          if (ext && !ext->empty() && name.size() > ext->size() && name.ends_with(*ext)) {
              name.resize(name.size() - ext->size());
          }
@@ -154,7 +156,7 @@ constexpr std::array<PluginCommand, 8> k_commands{{
     {"is_absolute",
      [](CommandContext& c) {
          return with_path(
-             c, [](std::string_view p) { return Json(fs::path(std::string(p)).is_absolute()); });
+             c, [](std::string_view p) { return Json(platform::path_from_utf8(p).is_absolute()); });
      }},
 }};
 static_assert(serves_only_listed(k_plugin, k_commands));

@@ -59,7 +59,7 @@ void EnvironmentCache::forget(const std::wstring& key, const std::shared_ptr<Slo
     }
 }
 
-EnvironmentCache::Lease EnvironmentCache::obtain(const std::optional<std::filesystem::path>& folder,
+EnvironmentCache::Lease EnvironmentCache::obtain(const std::optional<platform::Path>& folder,
                                                  const std::wstring& browser_arguments,
                                                  Ready ready) {
     std::wstring key = folder ? folder->wstring() : std::wstring();

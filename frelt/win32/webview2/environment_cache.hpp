@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../core/platform/path.hpp"
 #include "../../core/result.hpp"
 #include "com_ptr.hpp"
 #include "environment.hpp"
@@ -61,7 +61,7 @@ public:
     // Calls `ready` once, on the user-interface thread, with the folder's
     // environment; at once when it exists already. No folder: the runtime's
     // own default place.
-    [[nodiscard]] Lease obtain(const std::optional<std::filesystem::path>& folder,
+    [[nodiscard]] Lease obtain(const std::optional<platform::Path>& folder,
                                const std::wstring& browser_arguments, Ready ready);
 
 private:

@@ -4,7 +4,6 @@
 // against the stand-in loader beside it. Prints nothing; the stand-in records.
 #include <windows.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,11 +75,11 @@ int wmain() {
 
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    std::filesystem::path shared = std::filesystem::path(temp) / L"profile-shared";
-    std::filesystem::path other = std::filesystem::path(temp) / L"profile-other";
-    std::filesystem::path own = std::filesystem::path(temp) / L"profile-own-arguments";
+    frelt::platform::Path shared = frelt::platform::Path(temp) / L"profile-shared";
+    frelt::platform::Path other = frelt::platform::Path(temp) / L"profile-other";
+    frelt::platform::Path own = frelt::platform::Path(temp) / L"profile-own-arguments";
     struct View {
-        std::filesystem::path folder;
+        frelt::platform::Path folder;
         std::optional<std::string> browser_arguments;
     };
     const View wanted[] = {{shared, {}}, {shared, {}}, {other, {}}, {own, "--lang=fr"}};

@@ -2,7 +2,7 @@
 
 namespace frelt::platform {
 
-std::filesystem::path current_directory(std::error_code& error) {
+Path current_directory(std::error_code& error) {
     return std::filesystem::current_path(error);
 }
 

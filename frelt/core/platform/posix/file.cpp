@@ -20,8 +20,8 @@ using Fd = frelt::Handle<FdTraits>;
 
 }  // namespace
 
-std::variant<std::vector<std::uint8_t>, FileRefusal> read_regular_file(
-    const std::filesystem::path& path, std::uint64_t max_bytes) {
+std::variant<std::vector<std::uint8_t>, FileRefusal> read_regular_file(const Path& path,
+                                                                       std::uint64_t max_bytes) {
     // O_NONBLOCK: opening a FIFO without a writer, or a device, returns at
     // once. Links are followed: what is checked below is what was opened.
     auto fd = Fd::adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

@@ -6,7 +6,7 @@
 
 namespace frelt::platform {
 
-std::filesystem::path current_directory(std::error_code& error) {
+Path current_directory(std::error_code& error) {
     error.clear();
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
@@ -18,7 +18,7 @@ std::filesystem::path current_directory(std::error_code& error) {
         // Too small, the length asked for counts the terminator; else it does not.
         if (length < buffer.size()) {
             buffer.resize(length);
-            return std::filesystem::path(std::move(buffer));
+            return Path(std::move(buffer));
         }
         buffer.resize(length);
     }

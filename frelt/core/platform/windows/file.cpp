@@ -6,8 +6,8 @@
 
 namespace frelt::platform {
 
-std::variant<std::vector<std::uint8_t>, FileRefusal> read_regular_file(
-    const std::filesystem::path& path, std::uint64_t max_bytes) {
+std::variant<std::vector<std::uint8_t>, FileRefusal> read_regular_file(const Path& path,
+                                                                       std::uint64_t max_bytes) {
     // Opening a folder needs FILE_FLAG_BACKUP_SEMANTICS, so a folder fails here.
     HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -99,7 +99,7 @@ void make_controller(const StatePtr& state, EnvironmentRef environment) {
 }
 
 void start_creation(const StatePtr& state, EnvironmentCache& environments,
-                    const std::optional<std::filesystem::path>& data_directory) {
+                    const std::optional<platform::Path>& data_directory) {
     WeakState weak = state;
     const auto& arguments = state->config.additional_browser_args;
     state->lease = environments.obtain(

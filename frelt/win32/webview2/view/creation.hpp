@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "../../../core/platform/path.hpp"
 #include "state.hpp"
 
 namespace frelt::win32::webview2 {
@@ -12,7 +12,7 @@ namespace frelt::win32::webview2 {
 // loop: environment, controller, then settings, handlers and scripts. Each
 // step ends with `state->settled`, and `state->failure` when it failed.
 void start_creation(const StatePtr& state, EnvironmentCache& environments,
-                    const std::optional<std::filesystem::path>& data_directory);
+                    const std::optional<platform::Path>& data_directory);
 
 // Creation ends with `message`; once the window is shown (a web view made
 // again), the failure is told instead.
