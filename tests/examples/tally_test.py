@@ -14,7 +14,7 @@ import unittest
 E2E = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e")
 sys.path.insert(0, E2E)
 import desktop  # noqa: E402
-from menu_tray_test import lines_of, wait_until  # noqa: E402
+from menu_tray_test import lines_of  # noqa: E402
 
 TALLY = os.environ.get("TALLY_BIN", "")
 WATCHER = os.environ.get("SNI_WATCHER_BIN", "")
@@ -26,11 +26,11 @@ class TallyTest(unittest.TestCase):
         self.addCleanup(self.desk.close)
         watcher_out = os.path.join(self.desk.root, "watcher.out")
         self.desk.spawn([WATCHER], stdout=watcher_out)
-        wait_until(lambda: lines_of(watcher_out), "the stand-in watcher did not start")
+        desktop.wait_until(lambda: lines_of(watcher_out), "the stand-in watcher did not start")
         self.stderr = os.path.join(self.desk.root, "tally.err")
         self.process = self.desk.spawn([TALLY], stderr=self.stderr)
         self.window = self.desk.wait_for_window("tally")[0]
-        registered = wait_until(
+        registered = desktop.wait_until(
             lambda: [line["registered"] for line in lines_of(watcher_out)
                      if "registered" in line], "no tray item registered")
         self.assertEqual(len(registered), 1, registered)
@@ -49,7 +49,7 @@ class TallyTest(unittest.TestCase):
                                "org.kde.StatusNotifierItem", "ToolTip")
             return props if f"'{text}'" in props else None
         try:
-            wait_until(says, f"the tooltip never said {text!r}")
+            desktop.wait_until(says, f"the tooltip never said {text!r}")
         except TimeoutError as error:
             self.fail(f"{error}; stderr: {open(self.stderr).read()[-2000:]}")
 
