@@ -27,13 +27,13 @@ run: setup
 # The tests are configured whenever their packages are there; make test
 # insists on them. The Windows tree is built (its generators come from the
 # Linux build) and then tested while the Linux tests run, which mostly wait on
-# windows, pages and Wine. (At a lower priority the build starved on a shared
-# machine.) Each preset's summary ends its own lines.
+# windows, pages and Wine; the build runs at a lower priority so that the Linux
+# tests keep their pace. Each preset's summary ends its own lines.
 test: PROFILE = test
 test: TESTS = -DVORLE_TESTS=ON
 test: build
 	@status=0; ctest --preset $(PRESET) & linux=$$!; \
-	{ cmake --preset windows && cmake --build --preset windows \
+	{ cmake --preset windows && nice -n 10 cmake --build --preset windows \
 		&& ctest --preset windows; } || status=1; \
 	wait $$linux || status=1; exit $$status
 
