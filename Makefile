@@ -25,16 +25,13 @@ run: setup
 	./build/bin/vorle
 
 # The tests are configured whenever their packages are there; make test
-# insists on them. The Windows tree is built (its generators come from the
-# Linux build) and then tested while the Linux tests run, which mostly wait on
-# windows, pages and Wine; the build runs at a lower priority so that the Linux
-# tests keep their pace. Each preset's summary ends its own lines.
+# insists on them. The Linux and the Windows tests run at the same time (the
+# Wine tests mostly wait); each preset's summary ends its own lines.
 test: PROFILE = test
 test: TESTS = -DVORLE_TESTS=ON
-test: build
+test: build windows-build
 	@status=0; ctest --preset $(PRESET) & linux=$$!; \
-	{ cmake --preset windows && nice -n 10 cmake --build --preset windows \
-		&& ctest --preset windows; } || status=1; \
+	ctest --preset windows || status=1; \
 	wait $$linux || status=1; exit $$status
 
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
