@@ -5,9 +5,12 @@
 #   cmake -DBUILD=<frelt build> -DPREFIX=<dir> -DSOURCE=<example> -DOUT=<dir> -P build_example.cmake
 #   cmake -DFROM_SOURCE=<project> -DFRELT_SOURCE=<tree> -DOUT=<dir> -P build_example.cmake
 if(FROM_SOURCE)
+  # Only whether the fetched tree builds the application is shown here: no
+  # build type, so neither the optimiser nor debug information (a quarter of
+  # the build's time) is spent on it.
   file(REMOVE_RECURSE ${OUT})
   execute_process(COMMAND ${CMAKE_COMMAND} -S ${FROM_SOURCE} -B ${OUT} -G Ninja
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFRELT_SOURCE=${FRELT_SOURCE}
+    -DCMAKE_BUILD_TYPE= -DFRELT_SOURCE=${FRELT_SOURCE}
     COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${OUT} --target tally
     COMMAND_ERROR_IS_FATAL ANY)

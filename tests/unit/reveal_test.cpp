@@ -343,14 +343,19 @@ public:
     void start() {
         fs::remove(m_socket);
         const std::string listen = "--address=" + address();
-        const char* argv[] = {"dbus-daemon", "--session",    "--nofork",
-                              "--nopidfile", listen.c_str(), nullptr};
+        const char* argv[] = {"dbus-daemon",  "--session",       "--nofork", "--nopidfile",
+                              listen.c_str(), "--print-address", nullptr};
         m_daemon = GObjectPtr<GSubprocess>::adopt(
-            g_subprocess_newv(argv, G_SUBPROCESS_FLAGS_STDOUT_SILENCE, nullptr));
+            g_subprocess_newv(argv, G_SUBPROCESS_FLAGS_STDOUT_PIPE, nullptr));
         ASSERT_TRUE(m_daemon);
-        for (int i = 0; i < 1000 && !fs::exists(m_socket); ++i) {
-            g_usleep(10000);
-        }
+        // The address is printed once the daemon takes connections; the socket
+        // file alone shows up before that, and a connection made in between
+        // was refused on a loaded machine.
+        auto out = GObjectPtr<GDataInputStream>::adopt(
+            g_data_input_stream_new(g_subprocess_get_stdout_pipe(m_daemon.get())));
+        char* line = g_data_input_stream_read_line(out.get(), nullptr, nullptr, nullptr);
+        ASSERT_NE(line, nullptr) << "dbus-daemon printed no address";
+        g_free(line);
         ASSERT_TRUE(fs::exists(m_socket));
     }
 
