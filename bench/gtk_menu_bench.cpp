@@ -15,11 +15,11 @@
 
 #include "frelt/core/menu/menu_tree.hpp"
 #include "frelt/gtk/menu_widgets.hpp"
-#include "timing_reporter.hpp"
+#include "largest_menu.hpp"
 
 namespace {
 
-constexpr long k_ordinary = 10;
+constexpr long k_ordinary = bench::k_ordinary_menu;
 
 void settle() {
     while (gtk_events_pending() != FALSE) {
@@ -96,15 +96,8 @@ void set_text(benchmark::State& state) {
 }
 
 void print_ratio(const bench::TimingReporter& times) {
-    auto ordinary = times.time("set_text/" + std::to_string(k_ordinary) + "/manual_time");
-    auto largest =
-        times.time("set_text/" + std::to_string(frelt::k_max_menu_items) + "/manual_time");
-    if (ordinary && largest) {
-        std::printf(
-            "\none set_text on an open GTK window menu: %ld items %.3f ms, %zu items (the most) "
-            "%.3f ms = %.1fx\n",
-            k_ordinary, *ordinary, frelt::k_max_menu_items, *largest, *largest / *ordinary);
-    }
+    bench::print_largest_menu_ratio(times, "set_text", "one set_text on an open GTK window menu",
+                                    "/manual_time");
 }
 
 }  // namespace

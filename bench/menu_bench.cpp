@@ -14,14 +14,14 @@
 #include "frelt/core/plugins/core_plugins.hpp"
 #include "frelt/headless/headless_runtime.hpp"
 #include "generated.hpp"
+#include "largest_menu.hpp"
 #include "lib/commands.hpp"
-#include "timing_reporter.hpp"
 
 namespace {
 
 using frelt::Json;
 
-constexpr long k_ordinary = 10;
+constexpr long k_ordinary = bench::k_ordinary_menu;
 
 class MenuDesk {
 public:
@@ -81,14 +81,7 @@ void set_text(benchmark::State& state) {
 }
 
 void print_ratio(const bench::TimingReporter& times) {
-    auto ordinary = times.time("set_text/" + std::to_string(k_ordinary));
-    auto largest = times.time("set_text/" + std::to_string(frelt::k_max_menu_items));
-    if (ordinary && largest) {
-        std::printf(
-            "\none set_text on a shown window menu: %ld items %.3f ms, %zu items (the most) "
-            "%.3f ms = %.1fx\n",
-            k_ordinary, *ordinary, frelt::k_max_menu_items, *largest, *largest / *ordinary);
-    }
+    bench::print_largest_menu_ratio(times, "set_text", "one set_text on a shown window menu");
 }
 
 }  // namespace

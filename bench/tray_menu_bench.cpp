@@ -14,11 +14,11 @@
 
 #include "frelt/core/menu/menu_tree.hpp"
 #include "frelt/gtk/tray_menu.hpp"
-#include "timing_reporter.hpp"
+#include "largest_menu.hpp"
 
 namespace {
 
-constexpr long k_ordinary = 10;
+constexpr long k_ordinary = bench::k_ordinary_menu;
 
 frelt::MenuView menu_of(long items, const std::shared_ptr<const frelt::RgbaImage>& icon,
                         const std::string& changed) {
@@ -73,19 +73,9 @@ void text_change_of_icon_items(benchmark::State& state) {
 }
 
 void print_ratio(const bench::TimingReporter& times) {
-    for (const char* name : {"text_change", "text_change_of_icon_items"}) {
-        auto ordinary = times.time(std::string(name) + "/" + std::to_string(k_ordinary));
-        auto largest =
-            times.time(std::string(name) + "/" + std::to_string(frelt::k_max_menu_items));
-        if (ordinary && largest) {
-            std::printf(
-                "\n%s on a shown tray menu: %ld items %.3f ms, %zu items (the most) %.3f ms = "
-                "%.1fx",
-                name, k_ordinary, *ordinary, frelt::k_max_menu_items, *largest,
-                *largest / *ordinary);
-        }
-    }
-    std::printf("\n");
+    bench::print_largest_menu_ratio(times, "text_change", "text_change on a shown tray menu");
+    bench::print_largest_menu_ratio(times, "text_change_of_icon_items",
+                                    "text_change_of_icon_items on a shown tray menu");
 }
 
 }  // namespace
