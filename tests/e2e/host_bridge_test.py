@@ -75,6 +75,17 @@ class Harness:
                 self.changed.wait(left)
         return {name: self.reports[name] for name in names}
 
+    def events_heard(self):
+        """The events the page reported hearing so far, in order."""
+        return self.reports.get("heard", {}).get("events", [])
+
+    def wait_for_events(self, count, timeout=30):
+        """The page's heard events once there are at least `count` of them."""
+        def enough():
+            events = self.events_heard()
+            return events if len(events) >= count else None
+        return desktop.wait_until(enough, f"fewer than {count} events heard", timeout)
+
     def cue(self, name):
         with self.changed:
             self.cues.add(name)

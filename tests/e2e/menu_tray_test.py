@@ -61,11 +61,8 @@ class MenuTrayTest(unittest.TestCase):
         cls.desk.close()
 
     def heard(self, count):
-        def enough():
-            events = self.harness.reports.get("heard", {}).get("events", [])
-            return events if len(events) >= count else None
         try:
-            return desktop.wait_until(enough, f"fewer than {count} events heard")
+            return self.harness.wait_for_events(count)
         except TimeoutError:
             self.fail(f"heard {self.harness.reports.get('heard')}; "
                       f"stderr: {open(self.stderr).read()[-2000:]}")

@@ -121,18 +121,15 @@ class TrayPanelTest(unittest.TestCase):
         return (min(xs), min(ys), max(xs), max(ys)) if xs else None
 
     def heard(self, count):
-        def enough():
-            events = self.harness.reports.get("heard", {}).get("events", [])
-            return events if len(events) >= count else None
         try:
-            return desktop.wait_until(enough, f"fewer than {count} events heard")
+            return self.harness.wait_for_events(count)
         except TimeoutError:
             self.fail(f"heard {self.harness.reports.get('heard')}; "
                       f"stderr: {self.host_errors()}")
 
     def unavailable(self, tray_id):
         """The `unavailable` tray event the page heard for the icon, or None."""
-        for event in self.harness.reports.get("heard", {}).get("events", []):
+        for event in self.harness.events_heard():
             payload = event["payload"]
             if event["event"] == "frelt://tray" and payload.get("kind") == "unavailable" \
                     and payload.get("id") == tray_id:
@@ -379,8 +376,8 @@ class TrayPanelTest(unittest.TestCase):
         last = {"x": count - 1, "y": count - 1}
         clicks = desktop.wait_until(
             lambda: (lambda heard: heard if heard and heard[-1]["payload"]["position"] == last
-                     else None)([event for event in self.harness.reports.get("heard", {})
-                                 .get("events", []) if event["event"] == "frelt://tray"]),
+                     else None)([event for event in self.harness.events_heard()
+                                 if event["event"] == "frelt://tray"]),
             "the last click never reached the page", timeout=60)
         self.assertLess(len(clicks), count // 10)
 
