@@ -1,0 +1,22 @@
+# Flags for the code only tests run (the unit tests, the e2e test hosts and
+# stand-ins), for the targets of the directory that includes this file and
+# those below it. What they test keeps the build's flags: the shell's
+# libraries, vorle and the generator are the ones shipped, and the benchmarks
+# stay optimised.
+#
+# Test code is not optimised: most of its compile time went to generating
+# optimised code for GoogleTest's macros, and unoptimised it is also easier
+# to step through. The debug information stays the build type's.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  return()
+endif()
+add_compile_options($<$<NOT:$<CONFIG:Debug>>:-O0>)
+
+# About 45 test executables each link the static core: lld links them in less
+# than half the time the default linker takes. Where it is missing, the
+# default linker is used.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld FRELT_TESTS_LINK_WITH_LLD)
+if(FRELT_TESTS_LINK_WITH_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
