@@ -4,12 +4,12 @@
 # libraries, vorle and the generator are the ones shipped, and the benchmarks
 # stay optimised.
 #
-# Test code is not optimised: most of its compile time went to generating
-# optimised code for GoogleTest's macros, and unoptimised it is also easier
-# to step through. The debug information stays the build type's.
-if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  return()
-endif()
+# Test code is not optimised: most of its compile time went to optimising
+# what GoogleTest and the JSON library instantiate in each test, and
+# unoptimised it is also easier to step through. The debug information stays
+# the build type's. The linker keeps the first copy of an inline function, the
+# test's: the JSON parser the libraries call in a test is the unoptimised one,
+# so the tests of the 64 MiB message bound take a second or two longer.
 add_compile_options($<$<NOT:$<CONFIG:Debug>>:-O0>)
 
 # About 45 test executables each link the static core: lld links them in less
