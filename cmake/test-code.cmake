@@ -1,8 +1,8 @@
-# Flags for the code only tests run (the unit tests, the e2e test hosts and
-# stand-ins), for the targets of the directory that includes this file and
-# those below it. What they test keeps the build's flags: the shell's
-# libraries, vorle and the generator are the ones shipped, and the benchmarks
-# stay optimised.
+# Flags for the code only tests run (the unit tests, the e2e tests' stand-ins),
+# for the targets the including directory defines after it and those of the
+# directories it adds after it. What they test keeps the build's flags: the
+# shell's libraries, vorle and the generator are the ones shipped, and the
+# benchmarks and the programs they measure stay optimised.
 #
 # Test code is not optimised: most of its compile time went to optimising
 # what GoogleTest and the JSON library instantiate in each test, and
