@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +37,12 @@ std::optional<Section> find_section(const std::vector<char>& file, std::string_v
 TEST(PackageMarker, SitsInAWritableSectionOfItsOwn) {
     // Reading the kind also keeps the marker linked into this executable.
     (void)frelt::package_kind();
+    // In one read: a character at a time takes seconds for an executable
+    // this size when the test is not optimised.
+    std::vector<char> file(std::filesystem::file_size("/proc/self/exe"));
     std::ifstream in("/proc/self/exe", std::ios::binary);
-    std::vector<char> file(std::istreambuf_iterator<char>(in), {});
+    in.read(file.data(), static_cast<std::streamsize>(file.size()));
+    ASSERT_TRUE(in);
     ASSERT_GT(file.size(), sizeof(Elf64_Ehdr));
     auto section = find_section(file, ".pkgkind");
     ASSERT_TRUE(section.has_value());

@@ -396,7 +396,8 @@ bool iterate_until(const std::function<bool()>& done) {
 TEST_F(RevealTest, ABusThatWentAwayEndsNothingAndIsReachedAgain) {
     RestartableBus bus(m_root / "bus");
     g_setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), TRUE);
-    auto launcher = frelt::gtk::system_launcher({.timeout = std::chrono::milliseconds(2000)});
+    auto launcher =
+        frelt::gtk::system_launcher({.address = {}, .timeout = std::chrono::milliseconds(2000)});
     RecordingLauncher recorder;
     launcher.open_default = recorder.launcher().open_default;
     const std::vector<fs::path> items{path("dir/evil.html")};
@@ -451,7 +452,8 @@ TEST_F(RevealTest, AStoppedBusHoldsUpNothing) {
     g_setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), TRUE);
     bus.pause(true);
 
-    auto launcher = frelt::gtk::system_launcher({.timeout = std::chrono::milliseconds(300)});
+    auto launcher =
+        frelt::gtk::system_launcher({.address = {}, .timeout = std::chrono::milliseconds(300)});
     std::optional<frelt::Result<void>> answer;
     const auto started = std::chrono::steady_clock::now();
     const std::vector<fs::path> items{path("dir/evil.html")};
