@@ -18,8 +18,10 @@ from vorle_window_test import DesktopTestCase  # noqa: E402
 # What GLib and the libraries on it print for a warning or a critical.
 GLIB_COMPLAINT = re.compile(r"-?(WARNING|CRITICAL) \*\*|\bassertion\b")
 # WebKit's web content process on its media-player registration, which no
-# setting of WebKit 2.50 turns off.
-WEB_PROCESS_MEDIA_PLAYER = re.compile(r"^(\*\* )?\(WebKitWebProcess:\d+\).*\bMPRIS\b")
+# setting of WebKit 2.50 turns off: about MPRIS, or about the bus name it
+# holds for it (org.mpris.MediaPlayer2...), which it fails to release when
+# the bus goes away first at the close.
+WEB_PROCESS_MEDIA_PLAYER = re.compile(r"^(\*\* )?\(WebKitWebProcess:\d+\).*\b(MPRIS|org\.mpris\.)")
 # WebKit's web content process on one of its own timers, now and then when
 # media elements fail for want of a sound server on a loaded machine.
 WEB_PROCESS_TIMER = re.compile(r"^\(WebKitWebProcess:\d+\): GLib-CRITICAL .*\bg_timer_continue\b")

@@ -183,7 +183,9 @@ export async function setup() {
 // is stamped with the sum of the first k intervals (cycled); `gap` makes the
 // next interval that long once; `afterFrame` runs after each frame's callbacks.
 // The page steps its world on the frame's stamp alone, so the next frame comes
-// as soon as the browser's timers allow rather than after the interval itself.
+// as soon as the page's event loop is free rather than after the interval
+// itself: through a message the page posts itself, as timers set from timers
+// are held back to 4 ms each (700 frames of 1.8 ms took 2.8 s).
 export function frameDriver(intervals) {
   const driver = { time: 1000, queue: [], gap: null, afterFrame: null };
   window.__frames = driver;
@@ -201,9 +203,11 @@ export function frameDriver(intervals) {
     driver.queue = [];
     for (const callback of callbacks) callback(driver.time);
     if (driver.afterFrame) driver.afterFrame(driver.time);
-    setTimeout(tick, 0);
+    channel.port2.postMessage(null);
   };
-  setTimeout(tick, 0);
+  const channel = new MessageChannel();
+  channel.port1.onmessage = tick;
+  channel.port2.postMessage(null);
 }
 
 // Page-side helpers, installed with page.evaluate(pageHelpers) where needed.
