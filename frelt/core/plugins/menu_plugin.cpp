@@ -14,7 +14,7 @@ namespace frelt {
 namespace {
 
 // The name its commands are called by: "plugin:menu|<command>".
-constexpr std::string_view k_plugin = "menu";
+constexpr std::string_view k_menu_name = "menu";
 
 struct PredefinedLook {
     PredefinedItem item;
@@ -255,7 +255,7 @@ Result<Json> no_such_platform_menu(CommandContext& c) {
                    "this platform");
 }
 
-constexpr std::array<PluginCommand, 22> k_commands{{
+constexpr std::array<PluginCommand, 22> k_menu_commands{{
     {"append", [](CommandContext& c) { return insert_items(c, std::nullopt); }},
     {"create_default", create_default},
     {"get",
@@ -386,12 +386,12 @@ constexpr std::array<PluginCommand, 22> k_commands{{
          return reply(item->text);
      }},
 }};
-static_assert(serves_only_listed(k_plugin, k_commands));
+static_assert(serves_only_listed(k_menu_name, k_menu_commands));
 
 }  // namespace
 
 std::unique_ptr<Plugin> make_menu_plugin() {
-    return make_table_plugin(k_plugin, k_commands);
+    return make_table_plugin(k_menu_name, k_menu_commands);
 }
 
 }  // namespace frelt
