@@ -91,7 +91,7 @@ Result<Json> add_item(CommandContext& c, const std::shared_ptr<MenuNode>& node) 
     return reply({{"rid", rid}, {"id", raw->id}});
 }
 
-Result<Json> make(CommandContext& c) {
+Result<Json> make_menu(CommandContext& c) {
     FRELT_TRY(auto kind, kind_arg(c));
     const bool container = holds_items(kind);
     const bool texted = takes_text(kind);
@@ -289,7 +289,7 @@ constexpr std::array<PluginCommand, 22> k_menu_commands{{
          }
          return reply(std::move(items));
      }},
-    {"new", make},
+    {"new", make_menu},
     {"popup",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto menu, container_arg(c, "rid"));

@@ -53,7 +53,7 @@ Result<std::string> shown_text(CommandContext& c, std::string_view key) {
     return std::string(text.value_or(""));
 }
 
-Result<Json> make(CommandContext& c) {
+Result<Json> make_tray(CommandContext& c) {
     auto& hub = c.env.menus();
     TrayState tray;
     tray.owner = c.call.source.webview_label;
@@ -108,7 +108,7 @@ constexpr std::array<PluginCommand, 11> k_tray_commands{{
          }
          return reply(c.env.menus().tray(*key)->rid);
      }},
-    {"new", make},
+    {"new", make_tray},
     {"remove_by_id",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto id, c.args.string("id"));
