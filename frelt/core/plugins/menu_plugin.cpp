@@ -128,7 +128,7 @@ Result<Json> make_menu(CommandContext& c) {
     node->checked = checked.value_or(false);
     FRELT_TRY(auto accelerator, accelerator_arg(c, "accelerator"));
     if (accelerator) {
-        node->accelerator = std::move(accelerator);
+        node->accelerator = accelerator;
     }
     FRELT_TRY(node->icon, icon_arg(c, "icon"));
     FRELT_TRY(const Json* items, c.args.optional_value("items"));
