@@ -107,11 +107,15 @@ format: setup
 
 tidy: PROFILE = test
 tidy: TESTS = -DVORLE_TESTS=ON
+# The build trees compile several sources to a file; tidy checks each source
+# on its own, with its batch's command (tools/unity_compile_db.py).
 tidy: build windows-build
+	@/usr/bin/python3 tools/unity_compile_db.py build build/per-source
+	@/usr/bin/python3 tools/unity_compile_db.py build-win build-win/per-source
 	@git ls-files 'frelt/*.cpp' 'native/*.cpp' ':!frelt/win32/*' ':!frelt/core/platform/windows/*' \
-		| xargs clang-tidy -p build --quiet
+		| xargs clang-tidy -p build/per-source --quiet
 	@git ls-files 'frelt/win32/*.cpp' 'frelt/core/platform/windows/*.cpp' 'tests/win/*.cpp' \
-		'bench/win/*.cpp' | xargs clang-tidy -p build-win --quiet
+		'bench/win/*.cpp' | xargs clang-tidy -p build-win/per-source --quiet
 
 clean:
 	rm -rf build build-sanitize build-fuzz build-package build-win dist

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "../ascii.hpp"
+
 namespace frelt {
 namespace {
 
@@ -23,14 +25,6 @@ std::string_view trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return out;
-}
-
 std::vector<Directive> directives(std::string_view policy) {
     std::vector<Directive> out;
     while (!policy.empty()) {
@@ -38,7 +32,8 @@ std::vector<Directive> directives(std::string_view policy) {
         auto text = trim(policy.substr(0, end));
         policy = end == std::string_view::npos ? std::string_view{} : policy.substr(end + 1);
         if (!text.empty()) {
-            out.push_back({lower(text.substr(0, text.find_first_of(k_spaces))), std::string(text)});
+            out.push_back(
+                {ascii_lower(text.substr(0, text.find_first_of(k_spaces))), std::string(text)});
         }
     }
     return out;
@@ -65,7 +60,7 @@ void add_sources(std::vector<Directive>& list, std::string_view name,
         list.push_back({std::string(name), std::string(name) + values});
         directive = &list.back();
     }
-    if (lower(directive->text).find("'unsafe-inline'") != std::string::npos) {
+    if (ascii_lower(directive->text).find("'unsafe-inline'") != std::string::npos) {
         return;
     }
     for (auto source : sources) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "../ascii.hpp"
 #include "utf8.hpp"
 
 namespace frelt {
@@ -23,10 +24,6 @@ std::optional<int> hex_value(char c) {
 
 bool is_separator(char c) {
     return c == '/' || c == '\\';
-}
-
-bool is_ascii_letter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // Length of a leading drive ("C:") or share ("//server/share", either

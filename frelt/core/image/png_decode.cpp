@@ -37,8 +37,6 @@ private:
     png_image m_image;
 };
 
-constexpr std::size_t k_signature_size = 8;
-
 bool is_ancillary(const std::uint8_t* type) {
     return (type[0] & 0x20) != 0;
 }
@@ -65,7 +63,7 @@ Result<std::optional<std::vector<std::uint8_t>>> chunks_for_pixels(
     std::optional<std::vector<std::uint8_t>> kept;
     std::size_t copied = 0;  // bytes of `file` already judged into `kept`
     bool after_header = false;
-    std::size_t at = k_signature_size;
+    std::size_t at = k_png_signature_size;
     while (at <= file.size() && file.size() - at >= 8) {
         std::uint64_t length = (std::uint64_t{file[at]} << 24) |
                                (std::uint64_t{file[at + 1]} << 16) |
@@ -107,8 +105,8 @@ Result<std::optional<std::vector<std::uint8_t>>> chunks_for_pixels(
 }
 
 Result<RgbaImage> decode_png(std::span<const std::uint8_t> file, const ImageAdmission& admit) {
-    static constexpr std::uint8_t k_signature[k_signature_size] = {0x89, 'P',  'N',  'G',
-                                                                   '\r', '\n', 0x1a, '\n'};
+    static constexpr std::uint8_t k_signature[k_png_signature_size] = {0x89, 'P',  'N',  'G',
+                                                                       '\r', '\n', 0x1a, '\n'};
     if (file.size() < sizeof(k_signature) ||
         std::memcmp(file.data(), k_signature, sizeof(k_signature)) != 0) {
         return Error{"not a PNG image"};

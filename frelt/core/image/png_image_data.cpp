@@ -8,7 +8,6 @@
 namespace frelt {
 namespace {
 
-constexpr std::size_t k_signature_size = 8;
 // Deflate gives at most about 1032 bytes for each byte it reads.
 constexpr std::uint64_t k_max_inflate_ratio = 1040;
 
@@ -31,7 +30,7 @@ struct Header {
 };
 
 std::optional<Header> read_header(std::span<const std::uint8_t> file) {
-    constexpr std::size_t k_header_end = k_signature_size + 8 + 13;
+    constexpr std::size_t k_header_end = k_png_signature_size + 8 + 13;
     if (file.size() < k_header_end || read_u32(file.data() + 8) != 13 ||
         std::memcmp(file.data() + 12, "IHDR", 4) != 0) {
         return std::nullopt;
@@ -145,7 +144,7 @@ std::optional<std::vector<std::uint8_t>> without_excess_image_data(
     }
     std::vector<Chunk> image_data;
     std::uint64_t compressed = 0;
-    for (std::size_t at = k_signature_size; file.size() - at >= 12;) {
+    for (std::size_t at = k_png_signature_size; file.size() - at >= 12;) {
         auto length = read_u32(file.data() + at);
         if (length > file.size() - at - 12) {
             break;

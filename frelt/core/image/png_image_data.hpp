@@ -7,6 +7,9 @@
 
 namespace frelt {
 
+// The eight bytes every PNG file starts with.
+inline constexpr std::size_t k_png_signature_size = 8;
+
 // libpng inflates a file's compressed image data to its very end, even past
 // the last row its header asks for (to warn that there was too much), so a
 // small file of compressed zeros could cost minutes for one pixel. This gives

@@ -4,17 +4,11 @@
 #include <array>
 #include <cctype>
 
+#include "../ascii.hpp"
 #include "../enum_names.hpp"
 
 namespace frelt {
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::ranges::transform(out, out.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 struct Named {
     std::string_view spelling;
@@ -75,7 +69,7 @@ Result<Key> parse_key(std::string_view text) {
         key.symbol = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
         return key;
     }
-    auto name = lower(text);
+    auto name = ascii_lower(text);
     // F1 to F24, written without a leading zero.
     if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' && name[1] != '0') {
         int number = 0;
@@ -100,7 +94,7 @@ Result<Key> parse_key(std::string_view text) {
         return named_key(NamedKey::escape);
     }
     for (const auto& entry : k_named_keys) {
-        if (lower(entry.name) == name) {
+        if (ascii_lower(entry.name) == name) {
             return named_key(entry.value);
         }
     }
@@ -135,7 +129,7 @@ Result<Accelerator> parse_accelerator(std::string_view text) {
         if (have_key) {
             return Error{"the accelerator `" + std::string(text) + "` names more than one key"};
         }
-        auto name = lower(part);
+        auto name = ascii_lower(part);
         const auto* modifier = std::ranges::find(k_modifiers, name, &Named::spelling);
         if (modifier != k_modifiers.end()) {
             accelerator.modifiers |= modifier->modifier;

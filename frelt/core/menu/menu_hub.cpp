@@ -47,8 +47,8 @@ Result<std::optional<std::uint32_t>> MenuHub::set_window_menu(std::string_view w
 
 Result<std::optional<std::uint32_t>> MenuHub::set_app_menu(MenuAttachment menu) {
     FRELT_TRY_VOID(backend());
-    auto before = m_app_menu;
-    auto previous = replace(m_app_menu, std::move(menu));
+    std::optional<MenuAttachment> before = std::exchange(m_app_menu, std::move(menu));
+    auto previous = before ? std::optional(before->rid) : std::nullopt;
     if (auto shown = refresh(); !shown) {
         m_app_menu = std::move(before);
         refresh_or_log("again after an application menu was refused");

@@ -1,13 +1,11 @@
 #include "mnemonic.hpp"
 
+#include "../ascii.hpp"
+
 namespace frelt {
 namespace {
 
 constexpr char k_mark = '&';
-
-bool is_ascii_letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 }  // namespace
 

@@ -13,11 +13,11 @@ namespace frelt {
 namespace {
 
 // The name its commands are called by: "plugin:app|<command>".
-constexpr std::string_view k_plugin = "app";
+constexpr std::string_view k_app_name = "app";
 
 constexpr std::string_view k_shell_version = "0.1.0";
 
-constexpr std::array<PluginCommand, 5> k_commands{{
+constexpr std::array<PluginCommand, 5> k_app_commands{{
     {"version", [](CommandContext& c) { return reply(c.env.context().config.version); }},
     {"name", [](CommandContext& c) { return reply(c.env.context().config.product_name); }},
     {"identifier", [](CommandContext& c) { return reply(c.env.context().config.identifier); }},
@@ -28,23 +28,23 @@ constexpr std::array<PluginCommand, 5> k_commands{{
          return reply(kind ? Json(package_kind_name(*kind)) : Json(nullptr));
      }},
 }};
-static_assert(serves_only_listed(k_plugin, k_commands));
+static_assert(serves_only_listed(k_app_name, k_app_commands));
 
 // Answered by the plug-in itself: they keep its listener list.
 constexpr std::string_view k_register_listener = "register_listener";
 constexpr std::string_view k_remove_listener = "remove_listener";
-static_assert(serves_only_listed(k_plugin, std::array{k_register_listener, k_remove_listener}));
+static_assert(serves_only_listed(k_app_name, std::array{k_register_listener, k_remove_listener}));
 
 class AppPlugin final : public Plugin {
 public:
-    std::string_view name() const override { return k_plugin; }
+    std::string_view name() const override { return k_app_name; }
 
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
         if (command == k_register_listener || command == k_remove_listener) {
             answer_listener(command, call);
             return true;
         }
-        return run_command(k_commands, command, call, env);
+        return run_command(k_app_commands, command, call, env);
     }
 
 private:

@@ -15,7 +15,7 @@ namespace frelt {
 namespace {
 
 // The name its commands are called by: "plugin:event|<command>".
-constexpr std::string_view k_plugin = "event";
+constexpr std::string_view k_event_name = "event";
 
 Result<std::string_view> event_name(CommandContext& c) {
     FRELT_TRY(auto event, c.args.string("event"));
@@ -41,7 +41,7 @@ Result<Json> emit(CommandContext& c, std::optional<std::string_view> target) {
     return reply(nullptr);
 }
 
-constexpr std::array<PluginCommand, 4> k_commands{{
+constexpr std::array<PluginCommand, 4> k_event_commands{{
     {"listen",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto event, event_name(c));
@@ -65,12 +65,12 @@ constexpr std::array<PluginCommand, 4> k_commands{{
          return emit(c, target);
      }},
 }};
-static_assert(serves_only_listed(k_plugin, k_commands));
+static_assert(serves_only_listed(k_event_name, k_event_commands));
 
 }  // namespace
 
 std::unique_ptr<Plugin> make_event_plugin() {
-    return make_table_plugin(k_plugin, k_commands);
+    return make_table_plugin(k_event_name, k_event_commands);
 }
 
 }  // namespace frelt

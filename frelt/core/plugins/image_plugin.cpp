@@ -21,7 +21,7 @@ namespace frelt {
 namespace {
 
 // The name its commands are called by: "plugin:image|<command>".
-constexpr std::string_view k_plugin = "image";
+constexpr std::string_view k_image_name = "image";
 
 // Files larger than this are not read at all.
 constexpr std::uint64_t k_max_file_bytes = 64ULL * 1024 * 1024;
@@ -92,7 +92,7 @@ Result<const RgbaImage*> image_arg(CommandContext& c) {
     return &resource->image();
 }
 
-constexpr std::array<PluginCommand, 5> k_commands{{
+constexpr std::array<PluginCommand, 5> k_image_commands{{
     {"new",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto width, c.args.u32("width"));
@@ -133,12 +133,12 @@ constexpr std::array<PluginCommand, 5> k_commands{{
          return reply({{"width", image->width}, {"height", image->height}});
      }},
 }};
-static_assert(serves_only_listed(k_plugin, k_commands));
+static_assert(serves_only_listed(k_image_name, k_image_commands));
 
 }  // namespace
 
 std::unique_ptr<Plugin> make_image_plugin() {
-    return make_table_plugin(k_plugin, k_commands);
+    return make_table_plugin(k_image_name, k_image_commands);
 }
 
 }  // namespace frelt

@@ -119,7 +119,7 @@ Result<std::optional<Accelerator>> accelerator_arg(CommandContext& c, std::strin
     if (!parsed) {
         return arg_error(c, key, parsed.error().message);
     }
-    return std::optional<Accelerator>(std::move(*parsed));
+    return std::optional<Accelerator>(*parsed);
 }
 
 Result<std::string> window_arg(CommandContext& c) {

@@ -14,7 +14,7 @@ namespace frelt {
 namespace {
 
 // The name its commands are called by: "plugin:menu|<command>".
-constexpr std::string_view k_plugin = "menu";
+constexpr std::string_view k_menu_name = "menu";
 
 struct PredefinedLook {
     PredefinedItem item;
@@ -91,7 +91,7 @@ Result<Json> add_item(CommandContext& c, const std::shared_ptr<MenuNode>& node) 
     return reply({{"rid", rid}, {"id", raw->id}});
 }
 
-Result<Json> make(CommandContext& c) {
+Result<Json> make_menu(CommandContext& c) {
     FRELT_TRY(auto kind, kind_arg(c));
     const bool container = holds_items(kind);
     const bool texted = takes_text(kind);
@@ -128,7 +128,7 @@ Result<Json> make(CommandContext& c) {
     node->checked = checked.value_or(false);
     FRELT_TRY(auto accelerator, accelerator_arg(c, "accelerator"));
     if (accelerator) {
-        node->accelerator = std::move(accelerator);
+        node->accelerator = accelerator;
     }
     FRELT_TRY(node->icon, icon_arg(c, "icon"));
     FRELT_TRY(const Json* items, c.args.optional_value("items"));
@@ -255,7 +255,7 @@ Result<Json> no_such_platform_menu(CommandContext& c) {
                    "this platform");
 }
 
-constexpr std::array<PluginCommand, 22> k_commands{{
+constexpr std::array<PluginCommand, 22> k_menu_commands{{
     {"append", [](CommandContext& c) { return insert_items(c, std::nullopt); }},
     {"create_default", create_default},
     {"get",
@@ -289,7 +289,7 @@ constexpr std::array<PluginCommand, 22> k_commands{{
          }
          return reply(std::move(items));
      }},
-    {"new", make},
+    {"new", make_menu},
     {"popup",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto menu, container_arg(c, "rid"));
@@ -386,12 +386,12 @@ constexpr std::array<PluginCommand, 22> k_commands{{
          return reply(item->text);
      }},
 }};
-static_assert(serves_only_listed(k_plugin, k_commands));
+static_assert(serves_only_listed(k_menu_name, k_menu_commands));
 
 }  // namespace
 
 std::unique_ptr<Plugin> make_menu_plugin() {
-    return make_table_plugin(k_plugin, k_commands);
+    return make_table_plugin(k_menu_name, k_menu_commands);
 }
 
 }  // namespace frelt

@@ -24,7 +24,7 @@ namespace frelt {
 namespace {
 
 // The name its commands are called by: "plugin:opener|<command>".
-constexpr std::string_view k_plugin = "opener";
+constexpr std::string_view k_opener_name = "opener";
 
 // A scope entry {"url": PATTERN} matches an address as a glob over all of it.
 bool any_url_matches(const std::vector<Json>& entries, std::string_view url) {
@@ -53,7 +53,7 @@ bool url_in_scope(const CommandContext& c, std::string_view url) {
             deny.push_back(std::move(value));
         }
     };
-    if (auto global = authority.global_scope(k_plugin)) {
+    if (auto global = authority.global_scope(k_opener_name)) {
         collect(*global);
     }
     for (const auto* entry : c.call.admitted_by) {
@@ -106,7 +106,7 @@ Result<std::vector<platform::Path>> reveal_paths(CommandContext& c) {
     return items;
 }
 
-constexpr std::array<PluginCommand, 3> k_commands{{
+constexpr std::array<PluginCommand, 3> k_opener_commands{{
     {"open_url",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto url, c.args.string("url"));
@@ -150,12 +150,12 @@ constexpr std::array<PluginCommand, 3> k_commands{{
              });
          }},
 }};
-static_assert(serves_only_listed(k_plugin, k_commands));
+static_assert(serves_only_listed(k_opener_name, k_opener_commands));
 
 class OpenerPlugin final : public Plugin {
 public:
     explicit OpenerPlugin(OpenerOptions options) : m_options(options) {}
-    std::string_view name() const override { return k_plugin; }
+    std::string_view name() const override { return k_opener_name; }
 
     std::vector<std::string> init_scripts() const override {
         if (!m_options.open_js_links) {
@@ -165,7 +165,7 @@ public:
     }
 
     bool handle(std::string_view command, Invoke& call, PluginEnv& env) override {
-        return run_command(k_commands, command, call, env);
+        return run_command(k_opener_commands, command, call, env);
     }
 
 private:

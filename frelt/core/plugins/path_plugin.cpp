@@ -20,7 +20,7 @@ namespace frelt {
 namespace {
 
 // The name its commands are called by: "plugin:path|<command>".
-constexpr std::string_view k_plugin = "path";
+constexpr std::string_view k_path_name = "path";
 
 using Path = platform::Path;
 
@@ -84,7 +84,7 @@ Result<Json> with_path(CommandContext& c, Json (*f)(std::string_view)) {
     return reply(f(path));
 }
 
-constexpr std::array<PluginCommand, 8> k_commands{{
+constexpr std::array<PluginCommand, 8> k_path_commands{{
     {"resolve_directory",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto name, c.args.string("directory"));
@@ -159,12 +159,12 @@ constexpr std::array<PluginCommand, 8> k_commands{{
              c, [](std::string_view p) { return Json(platform::path_from_utf8(p).is_absolute()); });
      }},
 }};
-static_assert(serves_only_listed(k_plugin, k_commands));
+static_assert(serves_only_listed(k_path_name, k_path_commands));
 
 }  // namespace
 
 std::unique_ptr<Plugin> make_path_plugin() {
-    return make_table_plugin(k_plugin, k_commands);
+    return make_table_plugin(k_path_name, k_path_commands);
 }
 
 }  // namespace frelt

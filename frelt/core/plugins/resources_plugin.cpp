@@ -9,10 +9,12 @@
 namespace frelt {
 namespace {
 
-// The name its commands are called by: "plugin:resources|<command>".
-constexpr std::string_view k_plugin = "resources";
+// The name its commands are called by: "plugin:resources|<command>". Its names
+// carry the plug-in's own: the core is compiled several sources to a file, and
+// one plug-in's names must not meet another's.
+constexpr std::string_view k_resources_name = "resources";
 
-constexpr std::array<PluginCommand, 1> k_commands{{
+constexpr std::array<PluginCommand, 1> k_resources_commands{{
     {"close",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto rid, c.args.u32("rid"));
@@ -22,12 +24,12 @@ constexpr std::array<PluginCommand, 1> k_commands{{
          return reply(nullptr);
      }},
 }};
-static_assert(serves_only_listed(k_plugin, k_commands));
+static_assert(serves_only_listed(k_resources_name, k_resources_commands));
 
 }  // namespace
 
 std::unique_ptr<Plugin> make_resources_plugin() {
-    return make_table_plugin(k_plugin, k_commands);
+    return make_table_plugin(k_resources_name, k_resources_commands);
 }
 
 }  // namespace frelt

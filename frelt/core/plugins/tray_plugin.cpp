@@ -14,7 +14,7 @@ namespace frelt {
 namespace {
 
 // The name its commands are called by: "plugin:tray|<command>".
-constexpr std::string_view k_plugin = "tray";
+constexpr std::string_view k_tray_name = "tray";
 
 // Tray ids name icons across the whole application; a page's id is text of
 // reasonable length, like an event name.
@@ -53,7 +53,7 @@ Result<std::string> shown_text(CommandContext& c, std::string_view key) {
     return std::string(text.value_or(""));
 }
 
-Result<Json> make(CommandContext& c) {
+Result<Json> make_tray(CommandContext& c) {
     auto& hub = c.env.menus();
     TrayState tray;
     tray.owner = c.call.source.webview_label;
@@ -98,7 +98,7 @@ Result<Json> make(CommandContext& c) {
     return reply({{"rid", rid}, {"id", given_id}});
 }
 
-constexpr std::array<PluginCommand, 11> k_commands{{
+constexpr std::array<PluginCommand, 11> k_tray_commands{{
     {"get_by_id",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto id, c.args.string("id"));
@@ -108,7 +108,7 @@ constexpr std::array<PluginCommand, 11> k_commands{{
          }
          return reply(c.env.menus().tray(*key)->rid);
      }},
-    {"new", make},
+    {"new", make_tray},
     {"remove_by_id",
      [](CommandContext& c) -> Result<Json> {
          FRELT_TRY(auto id, c.args.string("id"));
@@ -179,12 +179,12 @@ constexpr std::array<PluginCommand, 11> k_commands{{
          });
      }},
 }};
-static_assert(serves_only_listed(k_plugin, k_commands));
+static_assert(serves_only_listed(k_tray_name, k_tray_commands));
 
 }  // namespace
 
 std::unique_ptr<Plugin> make_tray_plugin() {
-    return make_table_plugin(k_plugin, k_commands);
+    return make_table_plugin(k_tray_name, k_tray_commands);
 }
 
 }  // namespace frelt

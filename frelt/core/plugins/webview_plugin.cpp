@@ -13,7 +13,7 @@ namespace frelt {
 namespace {
 
 // The name its commands are called by: "plugin:webview|<command>".
-constexpr std::string_view k_plugin = "webview";
+constexpr std::string_view k_webview_name = "webview";
 
 Result<WindowState> webview_state(CommandContext& c) {
     FRELT_TRY(auto label, c.args.optional_string("label"));
@@ -25,7 +25,7 @@ Result<WindowState> webview_state(CommandContext& c) {
     return window->state();
 }
 
-constexpr std::array<PluginCommand, 3> k_commands{{
+constexpr std::array<PluginCommand, 3> k_webview_commands{{
     {"get_all_webviews",
      [](CommandContext& c) {
          Json list = Json::array();
@@ -45,13 +45,13 @@ constexpr std::array<PluginCommand, 3> k_commands{{
          return reply(to_json(state.webview_size));
      }},
 }};
-static_assert(serves_only_listed(k_plugin, k_commands));
+static_assert(serves_only_listed(k_webview_name, k_webview_commands));
 
 // internal_toggle_devtools is deliberately absent: there are no developer tools.
 }  // namespace
 
 std::unique_ptr<Plugin> make_webview_plugin() {
-    return make_table_plugin(k_plugin, k_commands);
+    return make_table_plugin(k_webview_name, k_webview_commands);
 }
 
 }  // namespace frelt

@@ -12,7 +12,7 @@ namespace frelt {
 namespace {
 
 // The name its commands are called by: "plugin:window|<command>".
-constexpr std::string_view k_plugin = "window";
+constexpr std::string_view k_window_name = "window";
 
 Result<RuntimeWindow*> target_window(CommandContext& c) {
     FRELT_TRY(auto label, c.args.optional_string("label"));
@@ -51,7 +51,7 @@ constexpr std::array<StateQuery, 19> k_state_queries{{
     {"is_resizable", [](const WindowState& s) { return Json(s.resizable); }},
     {"is_visible", [](const WindowState& s) { return Json(s.visible); }},
 }};
-static_assert(serves_only_listed(k_plugin, k_state_queries));
+static_assert(serves_only_listed(k_window_name, k_state_queries));
 
 bool answer_state_query(std::string_view command, Invoke& call, PluginEnv& env) {
     for (const auto& query : k_state_queries) {
@@ -76,7 +76,7 @@ bool contains(const Monitor& monitor, std::int64_t x, std::int64_t y) {
            y < monitor.position.y + static_cast<std::int64_t>(monitor.size.height);
 }
 
-constexpr std::array<PluginCommand, 7> k_commands{{
+constexpr std::array<PluginCommand, 7> k_window_commands{{
     {"available_monitors",
      [](CommandContext& c) {
          Json list = Json::array();
@@ -124,12 +124,12 @@ constexpr std::array<PluginCommand, 7> k_commands{{
          return reply(nullptr);
      }},
 }};
-static_assert(serves_only_listed(k_plugin, k_commands));
+static_assert(serves_only_listed(k_window_name, k_window_commands));
 
 }  // namespace
 
 std::unique_ptr<Plugin> make_window_plugin() {
-    return make_table_plugin(k_plugin, k_commands, answer_state_query);
+    return make_table_plugin(k_window_name, k_window_commands, answer_state_query);
 }
 
 }  // namespace frelt

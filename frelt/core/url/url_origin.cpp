@@ -3,20 +3,10 @@
 #include <charconv>
 #include <utility>
 
+#include "../ascii.hpp"
+
 namespace frelt {
 namespace {
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out) {
-        c = lower(c);
-    }
-    return out;
-}
 
 bool is_scheme(std::string_view text) {
     auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
@@ -63,7 +53,7 @@ std::optional<std::string> url_scheme(std::string_view url) {
     if (colon == std::string_view::npos || !is_scheme(url.substr(0, colon))) {
         return std::nullopt;
     }
-    return lowered(url.substr(0, colon));
+    return ascii_lower(url.substr(0, colon));
 }
 
 std::optional<UrlOrigin> parse_url_origin(std::string_view url) {
@@ -84,7 +74,7 @@ std::optional<UrlOrigin> parse_url_origin(std::string_view url) {
     if (!parts || parts->host.empty()) {
         return std::nullopt;
     }
-    UrlOrigin origin{std::move(*scheme), lowered(parts->host), std::nullopt};
+    UrlOrigin origin{std::move(*scheme), ascii_lower(parts->host), std::nullopt};
     if (!parts->port.empty()) {
         const auto* first = parts->port.data();
         const auto* last = first + parts->port.size();
