@@ -34,18 +34,19 @@ test: build windows-build
 	ctest --preset windows || status=1; \
 	wait $$linux || status=1; exit $$status
 
-# Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang).
 test-sanitize: PROFILE = test
 test-sanitize: setup
-	@cmake --preset sanitize -DVORLE_TESTS=ON
+	@cmake --preset sanitize
 	@cmake --build --preset sanitize
 	ctest --preset sanitize
 
-# libFuzzer targets (clang) in build-fuzz/bin; run one with e.g.
-#   build-fuzz/bin/request_handler_fuzz -max_total_time=600
+# libFuzzer targets, in the same tree (the core and the generated code it
+# shares with the tests are compiled once), in build-sanitize/bin; run one with e.g.
+#   build-sanitize/bin/request_handler_fuzz -max_total_time=600
 fuzz: PROFILE = test
 fuzz: setup
-	@cmake --preset fuzz
+	@cmake --preset sanitize
 	@cmake --build --preset fuzz
 
 # A Debian package in build-package/, with the package-kind marker set to DEB.
@@ -118,4 +119,4 @@ tidy: build windows-build
 		'bench/win/*.cpp' | xargs clang-tidy -p build-win/per-source --quiet
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-package build-win dist
+	rm -rf build build-sanitize build-package build-win dist

@@ -41,9 +41,18 @@ constexpr EnumNames<PackageKind, 5> k_markers{{
 
 }  // namespace
 
+// Clang's address sanitizer puts red zones after a global even in a section of
+// its own, which would make the section 32 bytes instead of the 16 the packaging
+// tools patch. GCC's leaves a global with a section of its own alone.
+#if defined(__clang__)
+#define FRELT_UNPADDED [[clang::no_sanitize("address")]]
+#else
+#define FRELT_UNPADDED
+#endif
+
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): patched in the file, never at
 // run time
-[[gnu::used, gnu::section(".pkgkind")]] constinit PackageMarker g_package_marker{
+[[gnu::used, gnu::section(".pkgkind")]] FRELT_UNPADDED constinit PackageMarker g_package_marker{
     FRELT_PACKAGE_KIND, sizeof(FRELT_PACKAGE_KIND) - 1};
 
 std::string_view package_kind_name(PackageKind kind) {

@@ -65,7 +65,10 @@ TEST(Handle, MovesHandOverWithoutReleasing) {
     target = std::move(other);
     EXPECT_EQ(second.refs, 0) << "the overwritten reference is released";
     EXPECT_EQ(first.refs, 1);
-    target = std::move(target);
+    // Through a reference, as generic code (a swap of an element with itself)
+    // reaches it; written directly, the compiler rightly warns.
+    CountedRef& same = target;
+    target = std::move(same);
     EXPECT_EQ(first.refs, 1) << "self-move keeps the reference";
     target.reset();
     EXPECT_EQ(first.refs, 0);
