@@ -37,6 +37,11 @@ function(frelt_generate_context library)
     VERBATIM)
   add_library(${library} STATIC ${out}/context.cpp ${out}/assets.cpp ${out}/authority.cpp
     ${out}/icon.cpp ${out}/scripts.cpp)
+  # The generated sources share their headers (the shell's context and the
+  # JSON library): one file parses them once instead of five times.
+  if(NOT DEFINED FRELT_UNITY_BUILD OR FRELT_UNITY_BUILD)
+    set_target_properties(${library} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  endif()
   target_include_directories(${library} PUBLIC ${out})
   target_link_libraries(${library} PUBLIC frelt::shell)
 endfunction()
