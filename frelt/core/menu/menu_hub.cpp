@@ -7,10 +7,9 @@
 namespace frelt {
 namespace {
 
-std::optional<std::uint32_t> replace(std::optional<MenuAttachment>& slot, MenuAttachment menu) {
-    auto previous = slot ? std::optional(slot->rid) : std::nullopt;
-    slot = std::move(menu);
-    return previous;
+// What a setter answers: the resource id of the menu it replaced, if any.
+std::optional<std::uint32_t> rid_of(const std::optional<MenuAttachment>& replaced) {
+    return replaced ? std::optional(replaced->rid) : std::nullopt;
 }
 
 }  // namespace
@@ -30,9 +29,7 @@ Result<std::optional<std::uint32_t>> MenuHub::set_window_menu(std::string_view w
     if (auto found = m_window_menus.find(window_label); found != m_window_menus.end()) {
         before = found->second;
     }
-    auto slot = before;
-    auto previous = replace(slot, std::move(menu));
-    m_window_menus.insert_or_assign(std::string(window_label), *slot);
+    m_window_menus.insert_or_assign(std::string(window_label), std::move(menu));
     if (auto shown = refresh(); !shown) {
         if (before) {
             m_window_menus.insert_or_assign(std::string(window_label), *before);
@@ -42,19 +39,18 @@ Result<std::optional<std::uint32_t>> MenuHub::set_window_menu(std::string_view w
         refresh_or_log("again after a window menu was refused");
         return shown.error();
     }
-    return previous;
+    return rid_of(before);
 }
 
 Result<std::optional<std::uint32_t>> MenuHub::set_app_menu(MenuAttachment menu) {
     FRELT_TRY_VOID(backend());
     std::optional<MenuAttachment> before = std::exchange(m_app_menu, std::move(menu));
-    auto previous = before ? std::optional(before->rid) : std::nullopt;
     if (auto shown = refresh(); !shown) {
         m_app_menu = std::move(before);
         refresh_or_log("again after an application menu was refused");
         return shown.error();
     }
-    return previous;
+    return rid_of(before);
 }
 
 Result<void> MenuHub::popup(std::string_view window_label, std::shared_ptr<MenuNode> menu,
